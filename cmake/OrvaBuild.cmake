@@ -2,8 +2,10 @@
 
 find_program(ORVA_CCACHE ccache)
 if(ORVA_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER "${ORVA_CCACHE}")
-  set(CMAKE_CXX_COMPILER_LAUNCHER "${ORVA_CCACHE}")
+  # Paths below the checkout are hashed relative to it, so every clone and worktree shares one cache.
+  set(ORVA_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} ${ORVA_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${ORVA_LAUNCHER})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${ORVA_LAUNCHER})
 endif()
 
 # Release builds stay portable: no -march=native; kernels that need AVX2 are compiled
