@@ -12,6 +12,7 @@
 #include "scenario/call_manager_rows.h"
 #include "scenario/event_queue.h"
 #include "scenario/install_set.h"
+#include "script/builtins/record_table_manager.h"
 #include "script/builtins/system_variable_rows.h"
 #include "script/param.h"
 #include "script/param_collection.h"
@@ -239,6 +240,11 @@ void TProject::RequestSave(int32_t slot, const std::string& page, const std::str
   pending_save_page_ = page;
   pending_save_caption_ = caption;
   pending_save_value_ = value;
+}
+
+void TProject::ResetTitleState() {
+  // A new game starts without the old game's tables; the status tables belong to the player.
+  if (services_.tables != nullptr) services_.tables->DeleteGameTables();
 }
 
 void TProject::RequestClose() {

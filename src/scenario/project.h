@@ -21,6 +21,7 @@ class MessageBoxes;
 }
 class SystemVariableRows;
 class TCallMan;
+class TDBManager;
 class TParamCollection;
 class TTimerList;
 class TVrFileManager;
@@ -37,6 +38,8 @@ struct ProjectServices {
   std::function<void(const std::string& sjis_title)> title_changed;
   // Asks the main window to close after the current turn.
   std::function<void()> request_close;
+  // The record tables, whose game tables a Reset deletes; none in tools and tests without them.
+  TDBManager* tables = nullptr;
 };
 
 class TProject final : public CallManagerHost, public DiscRequestHost {
@@ -70,6 +73,7 @@ class TProject final : public CallManagerHost, public DiscRequestHost {
   void RequestSave(int32_t slot, const std::string& page, const std::string& caption, int32_t value) override;
   void RequestLoad(int32_t slot) override { pending_load_slot_ = slot; }
   void RequestClose() override;
+  void ResetTitleState() override;
 
   // DiscRequestHost
   std::string ProjectTitle() override { return title_; }

@@ -87,8 +87,9 @@ TCustomParam* TParamSystem::Underlying() const {
   if (row_ == SV_TEMP) {
     if (store_ == nullptr || store_->Settings().temp_target.empty()) return nullptr;
     TParamCollectionItem* item = store_->FindVar(store_->Settings().temp_target);
-    // @Temp standing for a system variable that passes on again would never end.
-    if (item == nullptr || dynamic_cast<TParamSystem*>(item->Value()) != nullptr) return nullptr;
+    // Every variable is passed on, system variables too, except @Temp itself: standing for
+    // itself would pass every operation round for ever, so it stands for nothing.
+    if (item == nullptr || item->Value() == this) return nullptr;
     return item->Value();
   }
   if (row_ == SV_RESULT) {
@@ -122,8 +123,11 @@ void TParamSystem::SetCount(int32_t n) {
 
 uint8_t TParamSystem::VarType() const {
   if (row_ == SV_RESULT || row_ == SV_TEMP) {
-    const TCustomParam* v = Underlying();
-    return v != nullptr ? v->VarType() : PT_NONE;
+    if (const TCustomParam* v = Underlying()) return v->VarType();
+    // Without a result holder (the start page, an event's page) @Result still has the type the
+    // running page declares.
+    ISystemVariableHost* host = row_ == SV_RESULT ? Host() : nullptr;
+    return host != nullptr ? host->Type(row_) : PT_NONE;
   }
   return kRows[static_cast<size_t>(row_)].type;
 }

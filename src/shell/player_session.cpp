@@ -85,7 +85,7 @@ bool PlayerSession::Start() {
 
   ProjectServices services{*store_, *files_, *platform_.message_boxes, timing_, events_, rows_,
                            [this] { return platform_.clock->TickCount(); }, nullptr,
-                           [this] { close_requested_ = true; }};
+                           [this] { close_requested_ = true; }, &functions_->Tables()};
   project_ = std::make_unique<TProject>(std::move(services));
   files_->SetDiscHost(project_.get());
   try {

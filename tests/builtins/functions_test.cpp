@@ -138,6 +138,62 @@ TEST(ArrayFunctions, ConversionsFollowTheTargetType) {
   EXPECT_EQ(f.Eval("GetArraySize(numbers, -2147483647)"), "1");
 }
 
+// SortStr orders texts as Japanese text is collated, with case alone ignored: symbols before
+// digits before letters before kana before kanji; full and half width, hiragana and katakana are
+// told apart (one sorts before the other whatever their order before), a letter and its other case
+// are not (they keep their order).
+TEST(ArrayFunctions, SortStrCollatesIgnoringCaseOnly) {
+  struct Case {
+    std::vector<const char*> before;
+    std::vector<const char*> after;
+  };
+  const Case cases[] = {
+      {{"b", "A", "c", "B"}, {"A", "b", "B", "c"}},
+      {{"B", "a"}, {"a", "B"}},
+      {{"a", "_", "1"}, {"_", "1", "a"}},
+      {{"10", "9", "1"}, {"1", "10", "9"}},
+      {{"ａ", "b", "a"}, {"a", "ａ", "b"}},
+      {{"ａ", "Ｂ", "Ａ"}, {"ａ", "Ａ", "Ｂ"}},
+      {{"き", "カ", "か"}, {"か", "カ", "き"}},
+      {{"き", "ｶ"}, {"ｶ", "き"}},
+      {{"漢", "あ", "z", "Ｚ"}, {"z", "Ｚ", "あ", "漢"}},
+  };
+  for (const Case& c : cases) {
+    BuiltinsFixture f;
+    TCustomParam& a = f.Var("a", PT_STR);
+    a.SetCount(static_cast<int32_t>(c.before.size()));
+    for (size_t i = 0; i < c.before.size(); ++i) a.SetStrAt(static_cast<int32_t>(i), Sjis(c.before[i]));
+    f.Run("SortStr(a)");
+    std::string got, want;
+    for (size_t i = 0; i < c.after.size(); ++i) {
+      got += Cp932ToUtf8(a.GetStrAt(static_cast<int32_t>(i))) + " ";
+      want += std::string(c.after[i]) + " ";
+    }
+    EXPECT_EQ(got, want);
+  }
+}
+
+// @Temp stands for whatever variable AssignTemp found, system variables included; aimed at itself
+// it stands for nothing rather than passing every operation round for ever.
+TEST(PlayerFunctions, TempStandsForSystemVariablesButNotForItself) {
+  BuiltinsFixture f;
+  const std::pair<const char*, const char*> steps[] = {
+      {"AssignTemp(\"@SelStr\")", "TRUE"},
+      {"GetVarType(@Temp)", "4"},
+      {"@Temp = \"chosen\"", nullptr},
+      {"@SelStr", "chosen"},
+      {"AssignTemp(\"@Temp\")", "TRUE"},
+      {"GetVarType(@Temp)", "0"},
+      {"GetArraySize(@Temp)", "1"},
+      {"@Temp ++ \"|\"", "|"},
+      {"AssignTemp(\"nothing\")", "FALSE"},
+  };
+  for (const auto& [expression, expected] : steps) {
+    if (expected == nullptr) f.Run(expression);
+    else EXPECT_EQ(f.Eval(expression), expected) << expression;
+  }
+}
+
 TEST(ArrayFunctions, UnboundArgumentsRaiseTheirMessages) {
   BuiltinsFixture f;
   TParamInt literal;

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/error.h"
-#include "core/sjis.h"
 #include "script/builtins/builtin_args.h"
 #include "script/builtins/builtin_context.h"
+#include "script/builtins/collation.h"
 #include "script/builtins/text_search.h"
 #include "script/param.h"
 
@@ -154,11 +154,12 @@ void SortStr(BuiltinContext&, FunctionCall& c) {
   ElementList elements(PT_STR);
   elements.Append(*a);
   std::vector<std::string>& texts = elements.Texts();
-  // Ordered ignoring the case of letters; equal keys may change places.
-  std::vector<std::pair<std::string, size_t>> keys;
+  // Ordered as the system collates text, ignoring case; equal keys keep their order.
+  const std::vector<std::string> collation_keys = CollationKeys(texts);
+  std::vector<std::pair<std::string_view, size_t>> keys;
   keys.reserve(texts.size());
-  for (size_t k = 0; k < texts.size(); ++k) keys.emplace_back(sjis::AnsiUpperCase(texts[k]), k);
-  std::sort(keys.begin(), keys.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  for (size_t k = 0; k < texts.size(); ++k) keys.emplace_back(collation_keys[k], k);
+  std::stable_sort(keys.begin(), keys.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
   std::vector<std::string> sorted;
   sorted.reserve(texts.size());
   for (const auto& key : keys) sorted.push_back(std::move(texts[key.second]));

@@ -27,7 +27,9 @@ uint8_t SystemVariableRows::Type(int row) {
 
 int32_t SystemVariableRows::Count(int row) {
   const Row* r = Find(row);
-  return r != nullptr && r->count ? r->count() : 1;
+  if (r != nullptr && r->count) return r->count();
+  // Rows that list things (parameters, MIDI ports) list nothing until someone supplies them.
+  return row == SV_PARAMSTR || row == SV_MIDIPORTS ? 0 : 1;
 }
 
 void SystemVariableRows::Read(int row, int32_t index, SystemValue& out) {
