@@ -3,7 +3,7 @@
 namespace orva::sjis {
 
 bool IsTrailByteAt(std::string_view s, size_t i) {
-  if (i == 0 || i >= s.size()) return false;
+  if (i == 0 || i >= s.size() || !IsTrailByte(static_cast<uint8_t>(s[i]))) return false;
   size_t run = 0;
   size_t j = i;
   while (j > 0 && IsLeadByte(static_cast<uint8_t>(s[j - 1]))) {

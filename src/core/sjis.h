@@ -12,13 +12,20 @@ namespace orva::sjis {
 // A lead byte of a double-byte character in code page 932: 0x81-0x9F and 0xE0-0xFC.
 constexpr bool IsLeadByte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
+// A byte that can be the second byte of a double-byte character: 0x40-0x7E and 0x80-0xFC. Any
+// other byte after a lead byte ("/", NUL, a space...) ends the pair: the lead byte stands alone.
+constexpr bool IsTrailByte(uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+
 // Whether the byte at 0-based position i is the second byte of a double-byte character: it is when
-// it is preceded by an odd-length run of lead bytes. Position 0 never is. i must be inside s.
+// it is a trail byte preceded by an odd-length run of lead bytes (every lead byte is also a trail
+// byte, so such a run pairs up from its start). Position 0 never is. i must be inside s.
 bool IsTrailByteAt(std::string_view s, size_t i);
 
-// Byte length of the character starting at i: 2 for a lead byte followed by another byte, else 1.
+// Byte length of the character starting at i: 2 for a lead byte followed by a trail byte, else 1.
 inline size_t CharLengthAt(std::string_view s, size_t i) {
-  return (IsLeadByte(static_cast<uint8_t>(s[i])) && i + 1 < s.size()) ? 2 : 1;
+  return (IsLeadByte(static_cast<uint8_t>(s[i])) && i + 1 < s.size() && IsTrailByte(static_cast<uint8_t>(s[i + 1])))
+             ? 2
+             : 1;
 }
 
 // The system's ANSI case mapping: single-byte ASCII letters only; double-byte characters

@@ -126,8 +126,8 @@ TEST(TextSearch, CharacterCountedFunctionsAtTheEnds) {
       {"JInsert(\"-\", s, 5)", a + i + "x" + u + "-\x82"},
       {"JInsert(\"-\", s, 2147483647)", text + "-"},
       {"JTrim(\"\x81\x40 \" ++ JCopy(s, 1, 4) ++ \" \x81\x40\")", a + i + "x" + u},
-      // The lone first byte takes the following blank as its second byte.
-      {"JTrim(s ++ \" \")", text + " "},
+      // A blank is no second byte: the lone first byte stands alone and the blank is trimmed.
+      {"JTrim(s ++ \" \")", text},
   };
   for (const Case& c : cases) {
     s.SetStr(text);

@@ -26,9 +26,25 @@ TEST(Sjis, TrailBytesFollowAnOddRunOfLeadBytes) {
       {"\x81\x81\x41", 1, true},
       {"\x81\x81\x41", 2, false},
       {"\x81\x81\x81\x41", 3, true},
+      // A second byte is only 0x40-0x7E or 0x80-0xFC; anything else ends the pair.
+      {"\x81\x40", 1, true},
+      {"\x81\x7E", 1, true},
+      {"\x81\x80", 1, true},
+      {"\x81\xFC", 1, true},
+      {"\x81\x3F", 1, false},
+      {"\x81\x7F", 1, false},
+      {"\x81\xFD", 1, false},
+      {std::string("\x81\0", 2), 1, false},
+      {"\x83/", 1, false},
+      {"\x83/\x83\x41", 3, true},
+      {"\x81\x81\x2F\x41", 3, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(sjis::IsTrailByteAt(c.text, c.index), c.trail) << c.index;
+    EXPECT_EQ(sjis::IsTrailByteAt(c.text, c.index), c.trail) << testing::PrintToString(c.text) << " " << c.index;
+    // A character starting just before a trail byte is two bytes long, and only then.
+    if (c.index > 0 && !sjis::IsTrailByteAt(c.text, c.index - 1)) {
+      EXPECT_EQ(sjis::CharLengthAt(c.text, c.index - 1), c.trail ? 2u : 1u) << testing::PrintToString(c.text);
+    }
   }
 }
 
@@ -48,6 +64,9 @@ TEST(Sjis, PathDelimitersAreNeverTrailBytes) {
   EXPECT_TRUE(sjis::IsPathDelimiterAt(path, 4));
   EXPECT_FALSE(sjis::IsPathDelimiterAt("a/b", 1));
   EXPECT_TRUE(sjis::IsPathDelimiterAt("a/b", 1, true));
+  // A lead byte before "/" is no character's start: the "/" separates.
+  EXPECT_TRUE(sjis::IsPathDelimiterAt("\x83/../secret", 1, true));
+  EXPECT_EQ(sjis::AnsiUpperCase("\x83/a"), "\x83/A");
 }
 
 TEST(Encoding, Cp932AndUtf8ConvertBothWays) {

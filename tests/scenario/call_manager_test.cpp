@@ -490,7 +490,7 @@ TEST(EventText, SplitsPageAndLabelShiftJisAware) {
       {"page.osb:start", "page.osb", "start", true},
       {"dir\\a.osb", "dir\\a.osb", "", false},
       {"a:b.osb", "a:b.osb", "", false},  // the "." after the ":" means no label
-      {"p.osb:\x83\x3A", "p.osb", "\x83\x3A", true},  // a ":" that is a trail byte is not a separator
+      {"p.osb:\x83\x5C", "p.osb", "\x83\x5C", true},  // a "\\" that is a trail byte ends no page name
   };
   for (const auto& c : cases) {
     std::string page, label;

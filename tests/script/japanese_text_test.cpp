@@ -41,7 +41,7 @@ TEST(JapaneseText, ALoneFirstByteAtTheEndIsOneCharacter) {
   EXPECT_EQ(CharDelete(s, 3, 1), Sjis("字") + "a");
   EXPECT_EQ(CharInsert("x", s, 4), s + "x");
   EXPECT_EQ(CharTrim(" \x93"), "\x93");
-  EXPECT_EQ(CharTrim(" \x93 "), "\x93 ") << "a first byte takes the space after it as its second";
+  EXPECT_EQ(CharTrim(" \x93 "), "\x93") << "a space is never the second byte of a character";
 }
 
 TEST(JapaneseText, CopyDeleteInsertPos) {

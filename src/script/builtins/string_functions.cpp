@@ -180,7 +180,7 @@ bool SingleByteAt(const std::string& s, int32_t i) {
   if (i < 1 || static_cast<size_t>(i) > s.size()) return false;
   const auto at = static_cast<size_t>(i - 1);
   if (sjis::IsTrailByteAt(s, at)) return false;
-  return !(sjis::IsLeadByte(static_cast<uint8_t>(s[at])) && at + 1 < s.size());
+  return sjis::CharLengthAt(s, at) == 1;
 }
 
 void IsDelimiter(BuiltinContext&, FunctionCall& c) {
