@@ -10,6 +10,7 @@
 #include "core/byte_writer.h"
 #include "core/encoding.h"
 #include "resources/archive_builder.h"
+#include "resources/atomic_file.h"
 #include "resources/file_collection.h"
 #include "resources/resources_support.h"
 #include "resources/zlib_codec.h"
@@ -139,6 +140,82 @@ TEST(ArchiveTool, ExtractRefusesNamesThatLeaveTheOutputFolder) {
     EXPECT_FALSE(std::filesystem::exists(scratch.Path() + "evil.txt"));
     EXPECT_FALSE(std::filesystem::exists(scratch.Path() + "out/evil.txt"));
   }
+}
+
+// What OUTDIR holds before an extraction, at the path named by the row.
+enum class Planted { kNothing, kLinkOutside, kFile, kReadOnlyFile };
+
+TEST(ArchiveTool, ExtractNeverWritesOutsideTheOutputFolderNorReplacesWithoutForce) {
+  struct Row {
+    std::string entry;  // Shift-JIS name in the archive
+    Planted planted;
+    std::string planted_at;  // inside OUTDIR
+    bool force;
+    int status;
+    std::string written_at;  // where the entry lands when extraction succeeds
+  };
+  const std::vector<Row> rows = {
+      // A lead byte before "/" is no character: the name has a ".." segment.
+      {"\x83/../secret", Planted::kLinkOutside, "\x83", false, 1, ""},
+      {"\x83/../secret", Planted::kLinkOutside, "\x83", true, 1, ""},
+      // 0x5C after a lead byte is a trail byte: "ソ.." is one folder name.
+      {"\x83\\..\\secret", Planted::kNothing, "", false, 0, "ソ../secret"},
+      {"dir\\secret", Planted::kLinkOutside, "dir", false, 1, ""},
+      {"dir\\secret", Planted::kLinkOutside, "dir", true, 1, ""},
+      {"secret", Planted::kLinkOutside, "secret", false, 1, ""},
+      {"secret", Planted::kLinkOutside, "secret", true, 1, ""},
+      {"dir\\file.txt", Planted::kFile, "dir", true, 1, ""},
+      {"file.txt", Planted::kNothing, "", false, 0, "file.txt"},
+      {"a\\b/c.txt", Planted::kNothing, "", false, 0, "a/b/c.txt"},
+      {"file.txt", Planted::kFile, "file.txt", false, 1, ""},
+      {"file.txt", Planted::kFile, "file.txt", true, 0, "file.txt"},
+      {"file.txt", Planted::kReadOnlyFile, "file.txt", false, 1, ""},
+      {"file.txt", Planted::kReadOnlyFile, "file.txt", true, 0, "file.txt"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::PrintToString(row.entry) + (row.force ? " --force" : ""));
+    test::ScratchFolder scratch;
+    const std::string outside = scratch.Path() + "outside/";
+    scratch.Write("outside/secret", "original");
+    const std::string out = scratch.Path() + "out/";
+    std::filesystem::create_directories(out);
+    const std::string planted = out + row.planted_at;
+    if (row.planted == Planted::kLinkOutside) std::filesystem::create_symlink(outside + (row.planted_at == "secret" ? "secret" : ""), planted);
+    if (row.planted == Planted::kFile || row.planted == Planted::kReadOnlyFile) scratch.Write("out/" + row.planted_at, "old");
+    if (row.planted == Planted::kReadOnlyFile) std::filesystem::permissions(planted, std::filesystem::perms::owner_read);
+    // A harmless entry first: nothing of it may appear when a later entry is refused.
+    const std::string archive = scratch.Write(
+        "a.dat", BuildArchive(102, {MakeBuiltEntry("first.txt", "first", true), MakeBuiltEntry(row.entry, "evil", false)}));
+    std::vector<std::string> args = {"extract", archive, out};
+    if (row.force) args.insert(args.begin() + 1, "--force");
+
+    Outcome outcome = RunTool(scratch, args);
+    EXPECT_EQ(outcome.status, row.status) << outcome.err;
+    EXPECT_EQ(LineCount(outcome.err), row.status == 0 ? 0u : 1u) << outcome.err;
+    EXPECT_EQ(test::ReadWholeFile(outside + "secret"), "original");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside), {}), 1);
+    EXPECT_EQ(std::filesystem::exists(out + "first.txt"), row.status == 0);
+    if (row.status == 0) {
+      EXPECT_EQ(test::ReadWholeFile(out + row.written_at), "evil");
+    }
+    if (row.status != 0 && (row.planted == Planted::kFile || row.planted == Planted::kReadOnlyFile)) {
+      EXPECT_EQ(test::ReadWholeFile(planted), "old");
+    }
+    for (const auto& f : std::filesystem::recursive_directory_iterator(out)) {
+      EXPECT_FALSE(AtomicFile::IsTemporaryName(f.path().filename().string())) << f.path();
+    }
+  }
+}
+
+TEST(ArchiveTool, ListShowsEveryByteOfAName) {
+  test::ScratchFolder scratch;
+  const std::string archive = scratch.Write(
+      "a.dat", BuildArchive(102, {MakeBuiltEntry("\x83/../secret", "x", true), MakeBuiltEntry("two\nlines", "y", true)}));
+  Outcome listed = RunTool(scratch, {"list", archive});
+  ASSERT_EQ(listed.status, 0) << listed.err;
+  EXPECT_NE(listed.out.find("\t\xEF\xBF\xBD/../secret\n"), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find("\ttwo?lines\n"), std::string::npos) << listed.out;
+  EXPECT_EQ(LineCount(listed.out), 2u);
 }
 
 TEST(ArchiveTool, ErrorsAndUsage) {

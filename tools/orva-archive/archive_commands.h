@@ -22,6 +22,11 @@ int DirectoryEntryCount(const TVrFileCollection& table);
 
 void List(const std::string& path, bool json, std::ostream& out);
 void Cat(const std::string& path, const std::string& utf8_name, std::ostream& out);
-void Extract(const std::string& path, const std::string& output_folder);
+// Whether extraction may replace files that already exist in OUTDIR.
+enum class ExtractMode { kKeepExisting, kReplaceExisting };
+
+// Every entry into output_folder. Nothing is written when a name would leave the folder, when a
+// symbolic link or a file lies on an entry's way, or (kKeepExisting) when a file would be replaced.
+void Extract(const std::string& path, const std::string& output_folder, ExtractMode mode);
 
 }  // namespace orva::archive_tool

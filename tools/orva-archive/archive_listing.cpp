@@ -50,7 +50,12 @@ void List(const std::string& path, bool json, std::ostream& out) {
     char crc[16];
     std::snprintf(crc, sizeof crc, "%08x", entry.crc);
     if (!json) {
-      out << entry.size << '\t' << (entry.stored ? 1 : 0) << '\t' << crc << '\t' << name << '\n';
+      // One line per entry whatever the name holds; bytes that are no character show as U+FFFD.
+      std::string line_name = name;
+      for (char& c : line_name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+      }
+      out << entry.size << '\t' << (entry.stored ? 1 : 0) << '\t' << crc << '\t' << line_name << '\n';
       continue;
     }
     out << (i == 0 ? "\n" : ",\n") << "  {\"name\": " << JsonString(name) << ", \"offset\": " << entry.offset

@@ -14,14 +14,16 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: orva-archive list [--json] PATH | cat PATH NAME | extract PATH OUTDIR | create OUT INPUTDIR";
+    "usage: orva-archive list [--json] PATH | cat PATH NAME | extract [--force] PATH OUTDIR | create OUT INPUTDIR";
 
 constexpr const char* kHelp =
     "orva-archive - list, read, extract and create OrvaPlayer archives\n"
     "\n"
     "  orva-archive list [--json] PATH   entries in directory order: size, stored (0|1), CRC, name\n"
     "  orva-archive cat PATH NAME        one entry's contents (inflated) to standard output\n"
-    "  orva-archive extract PATH OUTDIR  every entry into OUTDIR (\"\\\" in names becomes \"/\")\n"
+    "  orva-archive extract [--force] PATH OUTDIR\n"
+    "                                    every entry into OUTDIR (\"\\\" in names becomes \"/\"); existing\n"
+    "                                    files are replaced only with --force\n"
     "  orva-archive create OUT INPUTDIR  a version-102 archive of every regular file under INPUTDIR\n"
     "\n"
     "PATH is an archive file (split volumes name.001... and a .ext companion directory are honoured)\n"
@@ -43,8 +45,11 @@ void Run(const std::vector<std::string>& args) {
     if (args.size() != 3) throw UsageError("cat takes PATH NAME");
     orva::archive_tool::Cat(args[1], args[2], std::cout);
   } else if (command == "extract") {
-    if (args.size() != 3) throw UsageError("extract takes PATH OUTDIR");
-    orva::archive_tool::Extract(args[1], args[2]);
+    const bool force = args.size() == 4 && args[1] == "--force";
+    if (args.size() != 3 + (force ? 1 : 0)) throw UsageError("extract takes [--force] PATH OUTDIR");
+    orva::archive_tool::Extract(args[args.size() - 2], args[args.size() - 1],
+                                force ? orva::archive_tool::ExtractMode::kReplaceExisting
+                                      : orva::archive_tool::ExtractMode::kKeepExisting);
   } else if (command == "create") {
     if (args.size() != 3) throw UsageError("create takes OUT INPUTDIR");
     orva::WriteFolderArchive(args[1], args[2]);
