@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "core/error.h"
@@ -16,17 +17,6 @@ namespace {
 std::string WithSlash(std::string path) {
   if (path.empty() || path.back() != '/') path += '/';
   return path;
-}
-
-// Makes dir with the given mode unless it exists; insists on a directory we own.
-void EnsurePrivateDirectory(const std::string& dir, mode_t mode) {
-  if (mkdir(dir.c_str(), mode) != 0 && errno != EEXIST) {
-    throw EOrvaError("cannot create " + dir + ": " + std::strerror(errno));
-  }
-  struct stat st {};
-  if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) {
-    throw EOrvaError(dir + " is not a folder of this user");
-  }
 }
 
 }  // namespace
@@ -40,16 +30,18 @@ std::string CurrentDirectory() {
   return WithSlash(buffer.data());
 }
 
-std::string RuntimeDirectory() {
-  const char* xdg = std::getenv("XDG_RUNTIME_DIR");
-  if (xdg != nullptr && xdg[0] != '\0') {
-    const std::string dir = WithSlash(xdg) + "orvaplayer";
-    EnsurePrivateDirectory(dir, 0700);
-    return dir;
+std::string CanonicalFolder(const std::string& folder) {
+  std::string path;
+  if (char* resolved = ::realpath(folder.c_str(), nullptr)) {
+    path = resolved;
+    std::free(resolved);
+    return path;
   }
-  const std::string dir = "/tmp/orvaplayer-" + std::to_string(geteuid());
-  EnsurePrivateDirectory(dir, 0700);
-  return dir;
+  path = std::filesystem::path(folder.empty() || folder[0] != '/' ? CurrentDirectory() + folder : folder)
+             .lexically_normal()
+             .string();
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
 }
 
 std::string TemporaryDirectory() {

@@ -9,9 +9,10 @@ namespace orva::platform {
 // The current working directory, with a trailing "/".
 std::string CurrentDirectory();
 
-// The folder for per-user runtime files: $XDG_RUNTIME_DIR/orvaplayer, else /tmp/orvaplayer-<uid>;
-// created with mode 0700 when missing. Raises EOrvaError when it cannot be made or is not ours.
-std::string RuntimeDirectory();
+// The folder's canonical path: absolute, every link resolved, "." and ".." and repeated "/" gone,
+// the letter case as on disk (Linux folders that differ by case are different folders). A folder
+// that cannot be resolved keeps its absolute spelling, tidied the same way.
+std::string CanonicalFolder(const std::string& folder);
 
 // The folder for temporary files: $TMPDIR, else /tmp.
 std::string TemporaryDirectory();

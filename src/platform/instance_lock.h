@@ -1,6 +1,8 @@
 #pragma once
-// The single-instance guard: an exclusive flock on "<runtime dir>/<name>.lock", held until the
-// object is destroyed (or the process ends).
+// The single-instance guard: a listening Unix socket bound to an abstract name derived from the
+// title's key, held until the object is destroyed (or the process ends). An abstract name lives in
+// no folder, so nothing is left behind when a player ends or is killed, and no shared folder of
+// ours (or of anyone else) is needed.
 
 #include <memory>
 #include <string>
@@ -19,19 +21,17 @@ class InstanceLock {
     std::unique_ptr<InstanceLock> lock;  // set when acquired
   };
 
-  // name: the instance name's bytes. Raises EOrvaError when the lock file cannot be made.
-  static Result TryAcquire(const std::string& name, const std::string& directory);
+  // key: any bytes naming what is guarded (a title's canonical folder). Raises EOrvaError when
+  // the socket cannot be made, or when the name is held by a process of another user.
+  static Result TryAcquire(const std::string& key);
 
-  // The file name used for a name: names over 240 bytes keep their first 200 bytes, then "-" and
-  // 16 hex digits of the SHA-256 of the whole name; ".lock" is appended.
-  static std::string LockFileName(const std::string& name);
-
-  const std::string& Path() const { return path_; }
+  // The abstract socket name (without its leading NUL) for a key of this user:
+  // "orvaplayer/<uid>/<SHA-256 of the key in hex>".
+  static std::string SocketName(const std::string& key);
 
  private:
-  InstanceLock(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  explicit InstanceLock(int fd) : fd_(fd) {}
   int fd_;
-  std::string path_;
 };
 
 }  // namespace orva::platform

@@ -46,11 +46,11 @@ int RunPlayer(const std::vector<std::string>& args, std::ostream& out, std::ostr
   RegisterLayeredImageLoader();
   try {
     const bool config_mode = options.title_argument && IsConfigArgument(*options.title_argument);
-    // The configuration mode takes "/config" itself as its folder, so two dialogs cannot be
-    // open at once while a dialog and a running player can.
+    // Two configuration dialogs cannot be open at once while a dialog and a running player can.
     const TitleLocation title = LocateTitle(options.title_argument, platform::CurrentDirectory());
-    const std::string name = InstanceName(FolderBytesForInstanceName(title.folder));
-    auto guard = platform::InstanceLock::TryAcquire(name, platform::RuntimeDirectory());
+    // The folder itself is guarded, however it is spelt: its canonical path, letter case kept.
+    const std::string key = config_mode ? "config" : "title:" + platform::CanonicalFolder(title.folder);
+    auto guard = platform::InstanceLock::TryAcquire(key);
     if (guard.outcome == platform::InstanceLock::Outcome::kHeldElsewhere) {
       // The original ends silently here; a script would take that for success.
       err << "orvaplayer: another player is already running the title in '" << title.folder << "'\n";

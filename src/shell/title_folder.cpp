@@ -1,6 +1,5 @@
 #include "shell/title_folder.h"
 
-#include "core/encoding.h"
 #include "core/sjis.h"
 
 namespace orva {
@@ -25,23 +24,5 @@ TitleLocation LocateTitle(const std::optional<std::string>& argument, const std:
 }
 
 bool IsConfigArgument(const std::string& argument) { return sjis::SameTextIgnoringCase(argument, "/config"); }
-
-std::string InstanceName(const std::string& sjis_folder) {
-  std::string name = sjis::AnsiUpperCase(sjis_folder);
-  const bool ends_with_delimiter =
-      !name.empty() && sjis::IsPathDelimiterAt(name, name.size() - 1, /*slash_too=*/true);
-  if (!ends_with_delimiter) name += '\\';
-  // Decide every delimiter against the unmodified bytes before replacing any of them.
-  const std::string original = name;
-  for (size_t i = 0; i < original.size(); ++i) {
-    if (sjis::IsPathDelimiterAt(original, i, /*slash_too=*/true)) name[i] = '-';
-  }
-  return name;
-}
-
-std::string FolderBytesForInstanceName(const std::string& folder) {
-  if (auto converted = TryUtf8ToCp932(folder)) return *converted;
-  return folder;
-}
 
 }  // namespace orva

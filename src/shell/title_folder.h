@@ -1,5 +1,5 @@
 #pragma once
-// Where the title lives and the name of the guard that keeps a second player off it.
+// Where the title lives.
 
 #include <optional>
 #include <string>
@@ -20,14 +20,5 @@ TitleLocation LocateTitle(const std::optional<std::string>& argument, const std:
 
 // Whether the argument selects the configuration mode: "/config", ignoring case.
 bool IsConfigArgument(const std::string& argument);
-
-// The instance name of a folder given as Shift-JIS bytes: upper-cased (single-byte letters only),
-// a "\" appended unless it already ends with a path delimiter, then every delimiter replaced by
-// "-". Delimiters are "\" and "/" bytes that are not the second byte of a character.
-std::string InstanceName(const std::string& sjis_folder);
-
-// The folder's Shift-JIS form for the instance name: converted from UTF-8 where it can be,
-// else its raw bytes.
-std::string FolderBytesForInstanceName(const std::string& folder);
 
 }  // namespace orva

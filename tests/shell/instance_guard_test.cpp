@@ -8,7 +8,6 @@
 
 #include "platform/instance_lock.h"
 #include "shell/shell_support.h"
-#include "shell/title_folder.h"
 
 namespace orva {
 namespace {
@@ -20,45 +19,50 @@ const std::string kPlayer = std::string(ORVA_BINARY_DIR) + "/src/shell/orvaplaye
 int LineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 TEST(InstanceLock, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
-  test::TemporaryFolder dir;
-  auto first = InstanceLock::TryAcquire("-X-TITLE-", dir.Path());
+  // Keys of a folder of this run: other test runs on the machine share the namespace of names.
+  test::TemporaryFolder scratch;
+  const std::string key = "title:" + scratch.Path() + "/Title";
+  auto first = InstanceLock::TryAcquire(key);
   ASSERT_EQ(first.outcome, InstanceLock::Outcome::kAcquired);
-  EXPECT_EQ(InstanceLock::TryAcquire("-X-TITLE-", dir.Path()).outcome, InstanceLock::Outcome::kHeldElsewhere);
-  EXPECT_EQ(InstanceLock::TryAcquire("-X-OTHER-", dir.Path()).outcome, InstanceLock::Outcome::kAcquired);
+  EXPECT_EQ(InstanceLock::TryAcquire(key).outcome, InstanceLock::Outcome::kHeldElsewhere);
+  EXPECT_EQ(InstanceLock::TryAcquire("title:" + scratch.Path() + "/TITLE").outcome, InstanceLock::Outcome::kAcquired);
   first.lock.reset();
-  EXPECT_EQ(InstanceLock::TryAcquire("-X-TITLE-", dir.Path()).outcome, InstanceLock::Outcome::kAcquired);
+  EXPECT_EQ(InstanceLock::TryAcquire(key).outcome, InstanceLock::Outcome::kAcquired);
+  EXPECT_LT(InstanceLock::SocketName(std::string(4000, 'x')).size(), 100u);
 }
 
-TEST(InstanceLock, LongNamesAreShortenedWithADigest) {
-  const std::string a(300, 'A');
-  std::string b = a;
-  b.back() = 'B';
-  const std::string file_a = InstanceLock::LockFileName(a);
-  EXPECT_EQ(file_a.size(), 200u + 1 + 16 + 5);
-  EXPECT_EQ(file_a.substr(0, 201), std::string(200, 'A') + "-");
-  EXPECT_NE(file_a, InstanceLock::LockFileName(b));
-  EXPECT_EQ(InstanceLock::LockFileName(std::string(240, 'C')), std::string(240, 'C') + ".lock");
-  test::TemporaryFolder dir;
-  EXPECT_EQ(InstanceLock::TryAcquire(a, dir.Path()).outcome, InstanceLock::Outcome::kAcquired);
-  EXPECT_TRUE(std::filesystem::exists(dir.Path() + "/" + file_a));
-}
+TEST(PlayerProgram, EverySpellingOfAHeldFolderIsRefused) {
+  test::TemporaryFolder scratch;
+  namespace fs = std::filesystem;
+  fs::create_directories(scratch.Path() + "/case/game");
+  fs::create_directories(scratch.Path() + "/case/GAME");
+  fs::create_symlink(scratch.Path() + "/case/game", scratch.Path() + "/link");
+  const std::string real = fs::canonical(scratch.Path() + "/case/game").string();
+  // Held here as a running player holds it.
+  auto held = InstanceLock::TryAcquire("title:" + real);
+  ASSERT_EQ(held.outcome, InstanceLock::Outcome::kAcquired);
 
-TEST(PlayerProgram, ASecondPlayerForTheSameFolderEndsAtOnceWithStatusOne) {
-  test::TemporaryFolder runtime;
-  // The lock of the folder /x/Title, held here as a running player would hold it.
-  std::filesystem::create_directories(runtime.Path() + "/orvaplayer");
-  auto held_xdg = InstanceLock::TryAcquire(InstanceName("/x/Title"), runtime.Path() + "/orvaplayer");
-  ASSERT_EQ(held_xdg.outcome, InstanceLock::Outcome::kAcquired);
+  const std::string base = scratch.Path();
+  const std::vector<std::string> spellings = {
+      real,
+      real + "/",
+      fs::path(real).lexically_relative(fs::current_path()).string(),
+      base + "//case//game",
+      base + "/./case/./game",
+      base + "/case/GAME/../game",
+      base + "/link",
+      base + "/link/",
+      base + "/case/game/title.exe",
+  };
+  for (const std::string& spelling : spellings) {
+    const auto refused = test::RunProgram(kPlayer, {"--headless", spelling});
+    EXPECT_EQ(refused.status, 1) << spelling;
+    EXPECT_EQ(LineCount(refused.err), 1) << refused.err;
+    EXPECT_NE(refused.err.find("already running"), std::string::npos) << spelling << ": " << refused.err;
+  }
 
-  const std::vector<std::string> env{"XDG_RUNTIME_DIR=" + runtime.Path()};
-  const auto refused = test::RunProgram(kPlayer, {"--headless", "/x/Title/"}, env);
-  EXPECT_EQ(refused.status, 1);
-  EXPECT_EQ(LineCount(refused.err), 1) << refused.err;
-  EXPECT_NE(refused.err.find("already running"), std::string::npos) << refused.err;
-
-  // Another folder is not refused: it runs on and reports that it holds no title.
-  test::TemporaryFolder empty_title;
-  const auto other = test::RunProgram(kPlayer, {"--headless", empty_title.Path()}, env);
+  // Folders that differ by case are different folders: this one runs on and reports that it holds no title.
+  const auto other = test::RunProgram(kPlayer, {"--headless", base + "/case/GAME"});
   EXPECT_EQ(other.status, 1);
   EXPECT_EQ(other.err.find("already running"), std::string::npos) << other.err;
   EXPECT_NE(other.err.find("no title"), std::string::npos) << other.err;
