@@ -20,6 +20,11 @@ inline constexpr int64_t kMaxInflateRatio = 1032;
 // Native recursion: expressions, nested mark-up, nested calls.
 inline constexpr int kMaxNestingDepth = 1000;
 
+// Text: a font's cell height in pixels, and a glyph's border and shadow widths. Each border pixel
+// costs (2 x width + 1) squared compositions, so a hostile width could stall a page for minutes.
+inline constexpr int32_t kMaxFontHeight = 2048;
+inline constexpr int32_t kMaxGlyphBorderWidth = 64;
+
 // Elements of one value (an array declared by a scenario or read from a save).
 inline constexpr int64_t kMaxArrayElements = int64_t{1} << 24;
 
