@@ -66,7 +66,7 @@ class TCallMan {
   void SetContinue(bool value) { continue_ = value; }
   TStackList& Stack() { return stack_; }
   std::vector<std::string>& Params() { return params_; }
-  EventSender* Sender() const { return sender_; }
+  const std::shared_ptr<EventSender>& Sender() const { return sender_; }
   TParamCollection& Store() { return store_; }
   CallManagerHost& Host() { return host_; }
 
@@ -122,7 +122,7 @@ class TCallMan {
   bool entered_ = false;
   std::vector<std::string> params_;
   RunState state_ = RunState::kMain;
-  EventSender* sender_ = nullptr;
+  std::shared_ptr<EventSender> sender_;
   int32_t depth_ = 2;
   bool page_ended_ = false;
   const TCommand* last_traced_ = nullptr;

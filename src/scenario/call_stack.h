@@ -19,7 +19,7 @@ struct TStack {
   bool entered = false;
   std::string result_var;  // Call only
   std::vector<std::string> params;
-  EventSender* sender = nullptr;
+  std::shared_ptr<EventSender> sender;
   bool continue_flag = false;
   // The progress of the interrupted command of an event frame, when it had begun.
   std::optional<std::string> state;

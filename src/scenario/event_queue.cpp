@@ -4,9 +4,9 @@
 
 namespace orva {
 
-TTimerData* TTimerList::Add(EventSender* sender, std::string text, std::vector<std::string> params, uint8_t kind) {
+TTimerData* TTimerList::Add(std::shared_ptr<EventSender> sender, std::string text, std::vector<std::string> params, uint8_t kind) {
   auto record = std::make_unique<TTimerData>();
-  record->sender = sender;
+  record->sender = std::move(sender);
   record->text = std::move(text);
   record->params = std::move(params);
   record->kind = kind;
@@ -16,7 +16,7 @@ TTimerData* TTimerList::Add(EventSender* sender, std::string text, std::vector<s
 
 int TTimerList::IndexOf(const EventSender* sender, uint8_t kind) const {
   for (size_t i = 0; i < records_.size(); ++i) {
-    if (records_[i]->sender == sender && records_[i]->kind == kind) return static_cast<int>(i);
+    if (records_[i]->sender.get() == sender && records_[i]->kind == kind) return static_cast<int>(i);
   }
   return -1;
 }
@@ -36,7 +36,7 @@ void TTimerList::RemoveRunning() {
 }
 
 void TTimerList::RemoveWaitingOf(const EventSender* sender) {
-  RemoveWhere([sender](const TTimerData& r) { return r.depth == 0 && r.sender == sender; });
+  RemoveWhere([sender](const TTimerData& r) { return r.depth == 0 && r.sender.get() == sender; });
 }
 
 void TTimerList::Remove(const TTimerData* record) {

@@ -11,7 +11,8 @@
 namespace orva {
 
 // What the call manager needs of a component that raises events: its name, while it is still
-// registered in the scene. Components implement it.
+// registered in the scene. Components implement it. Records and stack frames share the sender, so
+// it outlives its component: once the component is gone it reads as unregistered with no name.
 class EventSender {
  public:
   virtual ~EventSender() = default;
@@ -22,7 +23,7 @@ class EventSender {
 
 struct TTimerData {
   std::string text;            // the event string: page reference and optional label
-  EventSender* sender = nullptr;
+  std::shared_ptr<EventSender> sender;
   uint8_t kind = 0;            // the event property's id
   int32_t depth = 0;           // 0 while waiting
   std::vector<std::string> params;
@@ -30,7 +31,7 @@ struct TTimerData {
 
 class TTimerList {
  public:
-  TTimerData* Add(EventSender* sender, std::string text, std::vector<std::string> params, uint8_t kind);
+  TTimerData* Add(std::shared_ptr<EventSender> sender, std::string text, std::vector<std::string> params, uint8_t kind);
   // The first record of this sender and kind, waiting or running; -1 when none.
   int IndexOf(const EventSender* sender, uint8_t kind) const;
   // The first waiting record (depth 0), or nullptr: events run strictly in raising order.

@@ -194,15 +194,15 @@ TEST_F(CallManagerTest, EventsRunBetweenMainFlowFramesAndNestWhileAHandlerWaits)
                         {kWait, {"e:", "e:32", "e:"}},
                         {kCalc, {"e:first = 2"}}});
   AddPage("second.osb", {{kLabel, {"s:go"}}, {kCalc, {"e:second = second + 1"}}});
-  test::NamedSender button("button");
+  auto button = std::make_shared<test::NamedSender>("button");
   calls.Start("start.osb");
   Frame();
   EXPECT_EQ(Int("main"), 1);
-  host.events.Add(&button, "first.mos", {}, 37);
+  host.events.Add(button, "first.mos", {}, 37);
   Frame();  // the handler runs until its Wait
   EXPECT_EQ(Int("first"), 1);
   EXPECT_EQ(calls.SenderName(), "button");
-  host.events.Add(&button, "second.xxx:go", {}, 37);
+  host.events.Add(button, "second.xxx:go", {}, 37);
   Frame();  // nests while the first waits
   EXPECT_EQ(Int("second"), 1);
   EXPECT_EQ(Int("first"), 1);
@@ -291,10 +291,10 @@ TEST_F(CallManagerTest, PCResetWithoutAllInAHandlerRedirectsTheMainFlowOnceTheHa
   AddPage("start.osb", {{kWait, {"e:", "e:0", "e:"}}, {kCalc, {"e:main = 1"}}});
   AddPage("other.osb", {{kCalc, {"e:after = 1"}}, {kCalc, {"e:after = after + 1"}}});
   AddPage("click.osb", {{kPCReset, {"s:other.osb", "n:1", "n:0"}}, {kCalc, {"e:handler = 1"}}});
-  test::NamedSender button("button");
+  auto button = std::make_shared<test::NamedSender>("button");
   calls.Start("start.osb");
   Frame();
-  host.events.Add(&button, "click.osb", {}, 37);
+  host.events.Add(button, "click.osb", {}, 37);
   Frame(2);
   EXPECT_EQ(Int("handler"), 1);  // the handler runs to its end
   EXPECT_EQ(Int("main"), 0);
@@ -326,15 +326,15 @@ TEST_F(CallManagerTest, AHandlerThatResetsTheMainFlowToAMissingPageEndsItAndLate
   AddPage("start.osb", {{kWait, {"e:", "e:0", "e:"}}, {kCalc, {"e:main = 1"}}});
   AddPage("click.osb", {{kPCReset, {"s:missing.osb", "n:0", "n:0"}}, {kCalc, {"e:handler = 1"}}});
   AddPage("later.osb", {{kCalc, {"e:later = 1"}}});
-  test::NamedSender button("button");
+  auto button = std::make_shared<test::NamedSender>("button");
   calls.Start("start.osb");
   Frame();
-  host.events.Add(&button, "click.osb", {}, 37);
+  host.events.Add(button, "click.osb", {}, 37);
   Frame(2);
   EXPECT_EQ(Int("handler"), 1);
   EXPECT_EQ(calls.State(), TCallMan::RunState::kMain);
   EXPECT_EQ(calls.Stack().Count(), 0);
-  host.events.Add(&button, "later.osb", {}, 37);
+  host.events.Add(button, "later.osb", {}, 37);
   Frame(2);
   EXPECT_EQ(Int("later"), 1);
   EXPECT_EQ(Int("main"), 0);  // the main flow it would have returned to is gone
@@ -429,7 +429,7 @@ TEST_F(CallManagerTest, RandomFlowNeverEscapesTheRunLoop) {
   const uint8_t types[] = {kIf,    kElseif, kElse,      kLabel,    kJump,  kCall,     kExit,    kWait,
                            kCalc,  kWhile,  kWhileInit, kWhileLoop, kBreak, kContinue, kPCReset, kReset,
                            kDoEvent, kComment, kVarNew, kVarDel, kGameSave, kGameLoad, kTerminate};
-  test::NamedSender button("button");
+  auto button = std::make_shared<test::NamedSender>("button");
   for (int round = 0; round < 300; ++round) {
     SCOPED_TRACE(round);
     for (int p = 0; p < 4; ++p) {
@@ -467,7 +467,7 @@ TEST_F(CallManagerTest, RandomFlowNeverEscapesTheRunLoop) {
     for (int frame = 0; frame < 12; ++frame) {
       if (pick(2) == 0) {
         const std::string label = pick(2) == 0 ? ":n" : "";
-        host.events.Add(pick(2) == 0 ? &button : nullptr, std::string(pages[pick(5)]) + label, {"1"}, 37);
+        host.events.Add(pick(2) == 0 ? button : nullptr, std::string(pages[pick(5)]) + label, {"1"}, 37);
       }
       host.timing.play_time += 16;
       host.timing.frame_elapsed = 16;

@@ -1,0 +1,175 @@
+#pragma once
+// TOrvaBaseList: the scene, the one container of every component. It owns two screen bases (the
+// front one shown, the back one where the next screen is built), registers and names components,
+// runs the per-frame update with deferred deletion, routes mouse and keys, keeps the keyboard
+// focus, draws the dirty parts of both bases, and holds the events components raise until the
+// call manager runs them.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "components/clip_list.h"
+#include "components/orva_control.h"
+#include "render/dibx.h"
+
+namespace orva {
+
+class TTimerList;
+class TOrvaBaseList;
+
+// A screen base: the root control of one screen, with its surface, dirty list and mouse state.
+class TOrvaBase : public TOrvaControl {
+ public:
+  TOrvaBase(TOrvaBaseList* scene, std::string name);
+  bool IsBase() const override { return true; }
+  bool GetVisible() const override { return OwnVisible(); }
+  TCustomDIBX* GetOwnSurface() const override { return surface_.get(); }
+  TDIBX& Surface() { return *surface_; }
+  TClipList& Dirty() { return dirty_; }
+  // Resizes the surface; everything becomes dirty.
+  void Resize(int32_t width, int32_t height);
+  // Redraws the dirty rectangles into the surface.
+  void DrawDirty();
+  void WantsFullRedraw();
+
+  struct Mouse {
+    int32_t x = 0, y = 0;
+    bool left_pending = false, left_latched = false;
+    bool right_pending = false, right_latched = false;
+    bool left_held = false, right_held = false;
+    bool moved = false;
+    bool left_capture = false, right_capture = false;
+    TOrvaControl* hover = nullptr;
+    bool wheel_down_pending = false, wheel_down_latched = false;
+    bool wheel_up_pending = false, wheel_up_latched = false;
+    std::string cursor;
+  };
+  Mouse mouse;
+
+ private:
+  std::unique_ptr<TDIBX> surface_;
+  TClipList dirty_;
+};
+
+class TOrvaBaseList {
+ public:
+  explicit TOrvaBaseList(TTimerList& events);
+  ~TOrvaBaseList();
+  TOrvaBaseList(const TOrvaBaseList&) = delete;
+  TOrvaBaseList& operator=(const TOrvaBaseList&) = delete;
+
+  TTimerList& Events() { return *events_; }
+
+  // Bases.
+  TOrvaBase& Base(int index) { return *bases_[index & 1]; }
+  int FrontIndex() const { return front_; }
+  TOrvaBase& FrontBase() { return *bases_[front_]; }
+  TOrvaBase& BackBase() { return *bases_[front_ ^ 1]; }
+  int32_t Width() const { return width_; }
+  int32_t Height() const { return height_; }
+  void SetSize(int32_t width, int32_t height);
+  // Makes base index the front one; with restart both bases are redrawn whole. The focus leaves
+  // a base that is no longer in front.
+  void SwitchFront(int index, bool restart);
+
+  // Registration and names.
+  // The factory: a new component of the type code (masked with 0x7F), registered and named;
+  // nullptr for codes no component has; EOrvaError naming the type for types not built.
+  TOrvaObject* CreateComponent(uint8_t code);
+  template <typename Component>
+  Component* Create() {
+    auto owned = std::make_unique<Component>(this);
+    Component* raw = owned.get();
+    Register(std::move(owned));
+    return raw;
+  }
+  const std::vector<std::unique_ptr<TOrvaObject>>& Items() const { return items_; }
+  bool IsRegistered(const TOrvaObject* item) const;
+  TOrvaObject* FindItem(const std::string& name) const;
+  TOrvaControl* FindControl(const std::string& name) const;
+  std::string UniqueName(const std::string& prefix) const;
+  int IndexOfName(const std::string& name) const;
+  // Names of the items of a type (0: any) under a parent (any_parent: every parent); their count.
+  int ListNames(std::vector<std::string>& names, uint8_t type, const TOrvaControl* parent, bool any_parent) const;
+  // Another item than self bearing exactly this (non-empty) name, or nullptr.
+  TOrvaObject* OtherNamed(const std::string& name, const TOrvaObject* self) const;
+  // Gives the item the name, keeping the name index (no uniqueness rule).
+  void Rename(TOrvaObject& item, std::string name);
+
+  // Deletion.
+  void ScheduleDelete(TOrvaObject& item);
+  bool IsDeletePending(const TOrvaObject& item) const;
+  // Destroys the item (and a control's children) now.
+  void Destroy(TOrvaObject& item);
+  // Removes every component and event; fresh bases (the game reset).
+  void Reset();
+
+  // Frame turn.
+  void InputStep(uint32_t elapsed_ms);
+  void Update();
+  void Draw();
+  void ClearDirty();
+  void AddDirtyRect(TOrvaBase& base, const TRect& rect);
+
+  // Window input.
+  void KeyDown(int32_t code);
+  void KeyUp(int32_t code);
+  enum class Button : uint8_t { kLeft, kRight };
+  void MouseDown(Button button);
+  void MouseUp();
+  void MouseMoveTo(int32_t x, int32_t y);
+  void Wheel(bool up);
+
+  // Queries for the scenario.
+  bool KeyHeld(int32_t code) const { return code >= 0 && code < 256 && keys_.held[code]; }
+  bool KeyClicked(int32_t code) const { return code >= 0 && code < 256 && keys_.clicked_last[code]; }
+  bool KeyRepeated(int32_t code) const { return code >= 0 && code < 256 && keys_.repeated_last[code]; }
+  bool LeftPush() const;
+  bool RightPush() const;
+
+  // Focus.
+  TOrvaControl* Focus() const { return focus_; }
+  void SetFocus(TOrvaControl* control);
+  void RequestFocusRecompute() { focus_recompute_ = true; }
+  bool SoundOn() const { return sound_on_; }
+  void SetSoundOn(bool on) { sound_on_ = on; }
+
+  // Called by a control's destructor: no reference to it stays.
+  void Forget(const TOrvaControl& control);
+
+  // Save data: the whole scene. A damaged record raises EOrvaError and leaves the scene as it was.
+  void WriteTo(ByteWriter& writer) const;
+  void ReadFrom(ByteReader& reader, int32_t version);
+
+ private:
+  void Register(std::unique_ptr<TOrvaObject> item);
+  void MakeBases();
+  void RouteMouse(TOrvaBase& base);
+  void ReadInto(ByteReader& reader, int32_t version);
+  void TakeOver(TOrvaBaseList& other);
+  void NameIndexAdd(const std::string& name);
+  void NameIndexRemove(const std::string& name);
+
+  TTimerList* events_;
+  std::array<std::unique_ptr<TOrvaBase>, 2> bases_;
+  int32_t width_ = 8, height_ = 8;
+  int front_ = 0;
+  std::vector<std::unique_ptr<TOrvaObject>> items_;
+  std::vector<TOrvaObject*> pending_;
+  std::unordered_map<std::string, int> name_counts_;
+  size_t update_position_ = 0;
+  struct Keys {
+    std::array<bool, 256> held{}, clicked{}, clicked_last{}, repeated{}, repeated_last{};
+    std::array<int32_t, 256> countdown{};
+    bool went_down = false, went_up = false, repeated_flag = false;
+  } keys_;
+  bool sound_on_ = true;
+  TOrvaControl* focus_ = nullptr;
+  bool focus_recompute_ = false;
+};
+
+}  // namespace orva
