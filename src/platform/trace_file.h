@@ -1,5 +1,6 @@
 #pragma once
-// A trace sink writing one UTF-8 line per trace line into a file.
+// A trace sink writing one UTF-8 line per trace line into a file. The file is created (and an
+// older one replaced) only when the title has started: a run that cannot start leaves it alone.
 
 #include <cstdio>
 #include <memory>
@@ -11,14 +12,18 @@ namespace orva::platform {
 
 class TraceFile final : public TraceSink {
  public:
-  // Raises EOrvaError when the file cannot be created.
+  // Touches nothing yet: lines are kept until Open.
   static std::unique_ptr<TraceFile> Create(const std::string& path);
   ~TraceFile() override;
+  // Creates the file and writes the lines kept so far; raises EOrvaError when it cannot be made.
+  void Open();
   void WriteLine(std::string_view sjis_line) override;
 
  private:
-  explicit TraceFile(std::FILE* file) : file_(file) {}
-  std::FILE* file_;
+  explicit TraceFile(std::string path) : path_(std::move(path)) {}
+  std::string path_;
+  std::string kept_;
+  std::FILE* file_ = nullptr;
 };
 
 }  // namespace orva::platform

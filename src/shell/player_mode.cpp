@@ -45,6 +45,7 @@ int RunHeadless(const PlayerOptions& options, const TitleLocation& title, std::o
     if (!session.Failure().empty()) err << "orvaplayer: " << session.Failure() << "\n";
     return 1;
   }
+  if (trace.file) trace.file->Open();
   FrameLoop loop(session, session.Timing());
   for (int turn = 0; turn < options.frames && !StopRequested() && !session.CloseRequested(); ++turn) {
     machine.clock->Advance(static_cast<uint32_t>(options.frame_ms));

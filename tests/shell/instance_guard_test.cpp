@@ -62,10 +62,17 @@ TEST(PlayerProgram, EverySpellingOfAHeldFolderIsRefused) {
   }
 
   // Folders that differ by case are different folders: this one runs on and reports that it holds no title.
-  const auto other = test::RunProgram(kPlayer, {"--headless", base + "/case/GAME"});
+  // A run that cannot start leaves an earlier trace alone.
+  const std::string trace = base + "/trace.txt";
+  std::ofstream(trace) << "earlier trace\n";
+  const auto other = test::RunProgram(kPlayer, {"--headless", "--trace", trace, base + "/case/GAME"});
   EXPECT_EQ(other.status, 1);
   EXPECT_EQ(other.err.find("already running"), std::string::npos) << other.err;
   EXPECT_NE(other.err.find("no title"), std::string::npos) << other.err;
+  std::ifstream kept(trace);
+  std::string line;
+  std::getline(kept, line);
+  EXPECT_EQ(line, "earlier trace");
 }
 
 TEST(PlayerProgram, HelpVersionAndUsageErrors) {
