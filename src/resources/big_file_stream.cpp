@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "core/error.h"
+#include "resources/local_names.h"
 
 namespace orva {
 namespace {
@@ -65,8 +66,13 @@ void TQnBigFileStream::CloseAll(bool flush) {
 }
 
 bool TQnBigFileStream::OpenVolume(int index) {
-  const std::string name = VolumeName(path_, index);
-  if (index > 0 && !Exists(name)) return false;
+  std::string name = VolumeName(path_, index);
+  if (index > 0 && !Exists(name)) {
+    // Volumes copied from a disc may carry their names in another case than the first one.
+    const std::optional<std::string> found = FindLocalPath(name);
+    if (!found) return false;
+    name = *found;
+  }
   const int flags = mode_ == BigFileMode::kRead ? O_RDONLY : O_RDWR;
   const int fd = ::open(name.c_str(), flags | O_CLOEXEC);
   if (fd < 0) return false;

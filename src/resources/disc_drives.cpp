@@ -43,12 +43,12 @@ std::vector<std::string> OpticalMountRoots(std::string_view mounts_table) {
   return roots;
 }
 
-std::vector<std::string> SystemOpticalMountRoots() {
+std::string SystemMountsTable() {
   std::ifstream file("/proc/mounts");
   if (!file) return {};
   std::stringstream text;
   text << file.rdbuf();
-  return OpticalMountRoots(text.str());
+  return text.str();
 }
 
 std::string FormatDiskPrompt(std::string_view format, int number) {

@@ -14,8 +14,8 @@ namespace orva {
 // Mount points (with a trailing "/") of the iso9660 and udf file systems listed in a mounts table
 // in the form of /proc/mounts.
 std::vector<std::string> OpticalMountRoots(std::string_view mounts_table);
-// The same for the running system's /proc/mounts; empty when it cannot be read.
-std::vector<std::string> SystemOpticalMountRoots();
+// The running system's /proc/mounts; empty when it cannot be read.
+std::string SystemMountsTable();
 
 struct InstallSetIdentity {
   std::string title;  // Shift-JIS

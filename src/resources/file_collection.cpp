@@ -63,10 +63,11 @@ void TVrFileCollection::Open(const std::string& path) {
     ReadDirectory(*source_, base);
     return;
   }
-  const std::string companion = path.substr(0, path.size() - ExtensionOf(path).size()) + ".ext";
-  if (LocalFileExists(companion)) {
+  const std::optional<std::string> companion =
+      FindLocalPath(path.substr(0, path.size() - ExtensionOf(path).size()) + ".ext");
+  if (companion) {
     TQnBigMemoryStream directory;
-    directory.Stream().LoadFromFile(companion);
+    directory.Stream().LoadFromFile(*companion);
     directory.SetPosition(0);
     ReadDirectory(directory, 0);
     return;

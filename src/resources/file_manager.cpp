@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/encoding.h"
@@ -44,8 +45,20 @@ void SetProcessFileManager(TVrFileManager* manager) { process_manager = manager;
 
 TVrFileManager::TVrFileManager(FileManagerSetup setup)
     : work_folder_(std::move(setup.temporary_parent)),
-      cd_roots_(setup.cd_roots ? std::move(*setup.cd_roots) : SystemOpticalMountRoots()),
-      message_boxes_(setup.message_boxes) {}
+      fixed_cd_roots_(std::move(setup.cd_roots)),
+      read_mounts_(setup.read_mounts ? std::move(setup.read_mounts) : SystemMountsTable),
+      extra_disc_roots_(std::move(setup.extra_disc_roots)),
+      message_boxes_(setup.message_boxes) {
+  for (std::string& root : extra_disc_roots_) {
+    if (!root.empty() && root.back() != '/') root += '/';
+  }
+  RefreshCdRoots();
+}
+
+void TVrFileManager::RefreshCdRoots() {
+  cd_roots_ = fixed_cd_roots_ ? *fixed_cd_roots_ : OpticalMountRoots(read_mounts_());
+  cd_roots_.insert(cd_roots_.end(), extra_disc_roots_.begin(), extra_disc_roots_.end());
+}
 
 TVrFileManager::~TVrFileManager() {
   if (process_manager == this) process_manager = nullptr;
@@ -75,6 +88,12 @@ void TVrFileManager::RemoveSource(int index) {
 void TVrFileManager::SetBaseFolder(std::string folder) {
   if (!folder.empty() && folder.back() != '/') folder += '/';
   base_folder_ = std::move(folder);
+}
+
+void TVrFileManager::NoteDiscSource(const std::string& root) {
+  if (std::find(used_cd_roots_.begin(), used_cd_roots_.end(), root) == used_cd_roots_.end()) {
+    used_cd_roots_.push_back(root);
+  }
 }
 
 std::optional<std::string> TVrFileManager::FindOnDisc(std::string_view name) const {
@@ -222,6 +241,7 @@ std::string TVrFileManager::FolderOf(std::string_view name) {
 }
 
 bool TVrFileManager::ScanForDisc(int number) {
+  RefreshCdRoots();
   bool found = false;
   for (const std::string& root : cd_roots_) {
     const auto archive = FindLocalFile(root, "game.dat");
@@ -230,6 +250,7 @@ bool TVrFileManager::ScanForDisc(int number) {
     const std::optional<InstallSetIdentity> identity = disc_host_->ReadInstallSet(*install);
     if (identity && identity->title == disc_host_->ProjectTitle() && identity->disk_index == number - 1) {
       AddArchive(*archive);
+      NoteDiscSource(root);
       found = true;
     }
   }
@@ -237,14 +258,17 @@ bool TVrFileManager::ScanForDisc(int number) {
 }
 
 bool TVrFileManager::RequestDisk(int number) {
+  std::vector<std::string> roots = cd_roots_;
+  roots.insert(roots.end(), used_cd_roots_.begin(), used_cd_roots_.end());
   for (int i = SourceCount() - 1; i >= 0; --i) {
-    for (const std::string& root : cd_roots_) {
+    for (const std::string& root : roots) {
       if (StartsWithIgnoringCase(sources_[static_cast<size_t>(i)]->Folder(), root)) {
         RemoveSource(i);
         break;
       }
     }
   }
+  used_cd_roots_.clear();
   if (message_boxes_ == nullptr || disc_host_ == nullptr) return false;
   const std::string caption = Cp932ToUtf8(disc_host_->ApplicationTitle());
   for (;;) {

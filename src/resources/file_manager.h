@@ -4,6 +4,7 @@
 // recently read files stay in a memory cache of about 4 MiB.
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
@@ -23,8 +24,15 @@ namespace orva {
 struct FileManagerSetup {
   // Where the disc prompt is shown; without it a missing disc is not asked for.
   platform::MessageBoxes* message_boxes = nullptr;
-  // The disc roots; by default the optical mounts of the running system.
+  // The disc roots; by default the optical mounts of the running system, listed again at every
+  // disc scan (a Linux mount point follows the disc's label, so it changes with the disc).
   std::optional<std::vector<std::string>> cd_roots;
+  // The mounts table (the form of /proc/mounts) the optical mounts are taken from; by default the
+  // running system's.
+  std::function<std::string()> read_mounts;
+  // Folders that count as discs besides the optical mounts: discs copied to folders, images the
+  // user mounted elsewhere.
+  std::vector<std::string> extra_disc_roots;
   // The parent of the private work folder; by default $TMPDIR, else /tmp.
   std::string temporary_parent;
 };
@@ -69,7 +77,11 @@ class TVrFileManager {
   static std::string FolderOf(std::string_view name);
 
   void SetDiscHost(DiscRequestHost* host) { disc_host_ = host; }
+  // Remembers that an archive was added from a disc root, so that a disc request removes it.
+  void NoteDiscSource(const std::string& root);
   const std::vector<std::string>& CdRoots() const { return cd_roots_; }
+  // Lists the disc roots again: before every scan for a disc.
+  void RefreshCdRoots();
   const std::string& TempFolder() const { return work_folder_.Path(); }
 
   int CachedFileCount() const { return static_cast<int>(cache_.size()); }
@@ -94,7 +106,12 @@ class TVrFileManager {
   // Declared first so that it goes last: work files are removed after everything else is freed.
   WorkFolder work_folder_;
   std::vector<std::unique_ptr<TVrFileCollection>> sources_;
+  std::optional<std::vector<std::string>> fixed_cd_roots_;
+  std::function<std::string()> read_mounts_;
+  std::vector<std::string> extra_disc_roots_;
   std::vector<std::string> cd_roots_;
+  // Roots that archives were added from, which a disc request removes even after their mount went.
+  std::vector<std::string> used_cd_roots_;
   std::string base_folder_;
   std::list<CachedFile> cache_;  // most recently used first
   std::vector<WorkFileRecord> locks_;

@@ -1,12 +1,13 @@
 #include "resources/local_names.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/encoding.h"
 #include "core/sjis.h"
+#include "resources/folder_index.h"
 
 namespace orva {
 namespace {
@@ -34,33 +35,36 @@ std::vector<std::string> Components(std::string_view name) {
   return parts;
 }
 
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+}
+
 // The entry of folder that is component: its raw bytes or UTF-8 form first, then any entry
 // equal to it ignoring case (the smallest such name, so that the choice does not depend on the
-// order the file system lists them in).
+// order the file system lists them in). The folder's index answers both at the cost of one
+// look-up; a folder that cannot be listed is still searched by the exact name.
 std::optional<std::string> FindComponent(const std::string& folder, const std::string& component, Kind kind) {
   if (component == "." || component == "..") {
     const std::string path = folder + component;
     return IsKind(path, kind) ? std::optional(path) : std::nullopt;
   }
-  const std::optional<std::string> utf8 = TryCp932ToUtf8(component);
-  if (IsKind(folder + component, kind)) return folder + component;
-  if (utf8 && *utf8 != component && IsKind(folder + *utf8, kind)) return folder + *utf8;
-
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return std::nullopt;
-  std::optional<std::string> best;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view on_disk = entry->d_name;
-    bool same = sjis::SameTextIgnoringCase(on_disk, component);
-    if (!same) {
-      const std::optional<std::string> as_sjis = TryUtf8ToCp932(on_disk);
-      same = as_sjis && sjis::SameTextIgnoringCase(*as_sjis, component);
-    }
-    if (same && (!best || on_disk < *best) && IsKind(folder + std::string(on_disk), kind)) best = on_disk;
+  const std::optional<std::string> utf8 = IsAscii(component) ? std::optional(component) : TryCp932ToUtf8(component);
+  const std::vector<std::string> entries = FolderEntriesIgnoringCase(folder, component);
+  if (entries.empty()) {
+    if (IsKind(folder + component, kind)) return folder + component;
+    if (utf8 && *utf8 != component && IsKind(folder + *utf8, kind)) return folder + *utf8;
+    return std::nullopt;
   }
-  ::closedir(dir);
-  if (!best) return std::nullopt;
-  return folder + *best;
+  for (const std::string* exact : {&component, utf8 ? &*utf8 : nullptr}) {
+    if (exact != nullptr && std::binary_search(entries.begin(), entries.end(), *exact) &&
+        IsKind(folder + *exact, kind)) {
+      return folder + *exact;
+    }
+  }
+  for (const std::string& entry : entries) {
+    if (IsKind(folder + entry, kind)) return folder + entry;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -81,6 +85,19 @@ std::optional<std::string> FindLocalFile(const std::string& folder, std::string_
     if (!last) path += '/';
   }
   return path;
+}
+
+std::optional<std::string> FindLocalPath(const std::string& path) {
+  if (LocalFileExists(path)) return path;
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    std::optional<std::string> found = FindLocalFile("./", path);
+    if (found) found->erase(0, 2);
+    return found;
+  }
+  const std::string name = path.substr(slash + 1);
+  if (name.empty() || name == "." || name == "..") return std::nullopt;
+  return FindLocalFile(path.substr(0, slash + 1), name);
 }
 
 }  // namespace orva

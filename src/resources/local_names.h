@@ -14,6 +14,10 @@ namespace orva {
 // folder (a local path; a missing trailing "/" is supplied), or nothing.
 std::optional<std::string> FindLocalFile(const std::string& folder, std::string_view sjis_name);
 
+// The regular file at a local path, or the one in the same folder whose name differs from the
+// path's last part only in letter case (a volume "GAME.001" beside "game.dat"), or nothing.
+std::optional<std::string> FindLocalPath(const std::string& path);
+
 // Whether path names an existing regular file.
 bool LocalFileExists(const std::string& path);
 

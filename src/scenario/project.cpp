@@ -7,6 +7,7 @@
 #include "platform/message_box.h"
 #include "resources/file_manager.h"
 #include "resources/local_files.h"
+#include "resources/local_names.h"
 #include "resources/stream.h"
 #include "scenario/call_manager.h"
 #include "scenario/call_manager_rows.h"
@@ -149,7 +150,8 @@ void TProject::ReadReplacementDiskTable() {
 
 bool TProject::FindInstalledData(const std::string& executable_folder) {
   const std::string folder = WithSlash(executable_folder);
-  if (IsRegularFile(folder + "install.dat") && services_.files.BaseFolder().empty()) {
+  // Files copied from a disc often keep upper-case names: every name here ignores case.
+  if (FindLocalFile(folder, "install.dat") && services_.files.BaseFolder().empty()) {
     services_.files.SetBaseFolder(folder);
   }
   if (!services_.files.Exists("install.dat")) {
@@ -157,8 +159,8 @@ bool TProject::FindInstalledData(const std::string& executable_folder) {
     return false;
   }
   const TOrvaInstallSet install = TOrvaInstallSet::Read(LoadFile("install.dat"));
-  if (IsRegularFile(folder + "game.dat")) {
-    services_.files.AddArchive(folder + "game.dat");
+  if (const std::optional<std::string> archive = FindLocalFile(folder, "game.dat")) {
+    services_.files.AddArchive(*archive);
     if (install.installed) return true;
   } else if (services_.files.SourceCount() >= 1 && install.installed) {
     return true;
@@ -175,13 +177,16 @@ bool TProject::FindInstalledData(const std::string& executable_folder) {
 }
 
 bool TProject::ScanDiscs(const std::string& title) {
+  // Mount points come and go with the discs: they are listed again at every scan.
+  services_.files.RefreshCdRoots();
   for (const std::string& root : services_.files.CdRoots()) {
-    const std::string archive = WithSlash(root) + "game.dat";
-    const std::string install = WithSlash(root) + "install.dat";
-    if (!IsRegularFile(archive) || !IsRegularFile(install)) continue;
-    const auto identity = ReadInstallSet(install);
+    const std::optional<std::string> archive = FindLocalFile(root, "game.dat");
+    const std::optional<std::string> install = FindLocalFile(root, "install.dat");
+    if (!archive || !install) continue;
+    const auto identity = ReadInstallSet(*install);
     if (!identity || identity->title != title) continue;
-    services_.files.AddArchive(archive);
+    services_.files.AddArchive(*archive);
+    services_.files.NoteDiscSource(root);
     return true;
   }
   return false;

@@ -129,6 +129,12 @@ std::variant<PlayerOptions, CommandLineError> ParseCommandLine(const std::vector
         }
         options.seed = seed;
       }
+      if (name == "--disc") {
+        known = true;
+        const std::string value = inline_value ? *inline_value : (i + 1 < args.size() ? args[++i] : std::string());
+        if (value.empty()) return CommandLineError{"--disc needs a folder"};
+        options.discs.push_back(value);
+      }
       if (!known) return CommandLineError{"unknown option '" + arg + "'"};
       continue;
     }
@@ -158,6 +164,7 @@ std::string PlayerUsage() {
          "  --clock TIME     headless: the local time at the start, YYYY-MM-DDTHH:MM:SS\n"
          "                   (default 2001-01-01T00:00:00)\n"
          "  --seed N         headless: the seed of the scenario's random numbers (default 0)\n"
+         "  --disc DIR       search DIR as a disc of the title, besides the optical drives (repeatable)\n"
          "  --help           show this help and end\n"
          "  --version        show the version and end\n";
 }

@@ -20,6 +20,8 @@ struct PlayerOptions {
   // The local time a headless run starts at (default 2001-01-01T00:00:00).
   std::string clock = "2001-01-01T00:00:00";
   uint32_t seed = 0;      // the built-in functions' random generator in a headless run
+  // Folders searched as discs besides the optical mounts (--disc, repeatable).
+  std::vector<std::string> discs;
   // The first argument that is not an option, exactly as given (UTF-8 on Linux).
   std::optional<std::string> title_argument;
 };

@@ -41,6 +41,7 @@ int RunHeadless(const PlayerOptions& options, const TitleLocation& title, std::o
   }
   PlayerSession session(machine.services, title);
   session.SetRandomSeed(options.seed);
+  session.SetDiscFolders(options.discs);
   if (!session.Start()) {
     if (!session.Failure().empty()) err << "orvaplayer: " << session.Failure() << "\n";
     return 1;
@@ -66,9 +67,10 @@ int RunHeadless(const PlayerOptions& options, const TitleLocation& title, std::o
   return 0;
 }
 
-int RunDesktop(const TitleLocation& title, std::ostream& err) {
+int RunDesktop(const PlayerOptions& options, const TitleLocation& title, std::ostream& err) {
   platform::Platform machine = platform::CreateDesktopPlatform();
   PlayerSession session(machine, title);
+  session.SetDiscFolders(options.discs);
   if (!session.Start()) {
     if (!session.Failure().empty()) err << "orvaplayer: " << session.Failure() << "\n";
     return 1;
@@ -82,7 +84,7 @@ int RunDesktop(const TitleLocation& title, std::ostream& err) {
 
 int RunPlayerMode(const PlayerOptions& options, const TitleLocation& title, std::ostream& out, std::ostream& err) {
   if (options.headless) return RunHeadless(options, title, out, err);
-  return RunDesktop(title, err);
+  return RunDesktop(options, title, err);
 }
 
 }  // namespace orva

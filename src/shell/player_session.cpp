@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "resources/file_manager.h"
 #include "resources/local_files.h"
+#include "resources/local_names.h"
 #include "scenario/project.h"
 #include "script/builtins/function_manager.h"
 #include "script/builtins/installed_fonts.h"
@@ -53,6 +54,7 @@ bool PlayerSession::Start() {
 
   FileManagerSetup setup;
   setup.message_boxes = platform_.message_boxes.get();
+  setup.extra_disc_roots = disc_folders_;
   files_ = std::make_unique<TVrFileManager>(setup);
   SetProcessFileManager(files_.get());
   // Source 0 has no folder and no archive: it receives the files built-in functions make.
@@ -62,8 +64,8 @@ bool PlayerSession::Start() {
   try {
     if (from_executable) {
       if (HasAppendedArchive(title_.executable)) files_->AddArchive(title_.executable);
-    } else if (IsRegularFile(folder + "game.dat")) {
-      files_->AddArchive(folder + "game.dat");
+    } else if (const std::optional<std::string> archive = FindLocalFile(folder, "game.dat")) {
+      files_->AddArchive(*archive);
     }
   } catch (const EOrvaError& e) {
     failure_ = e.what();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/frame_timing.h"
 #include "scenario/event_queue.h"
@@ -35,6 +36,8 @@ class PlayerSession final : public FrameSteps {
   bool Start();
   // The seed of the built-in functions' random generator; without one it comes from the clock.
   void SetRandomSeed(uint32_t seed) { seed_ = seed; }
+  // Folders searched as discs besides the optical mounts.
+  void SetDiscFolders(std::vector<std::string> folders) { disc_folders_ = std::move(folders); }
   const std::string& Failure() const { return failure_; }
 
   FrameTiming& Timing() { return timing_; }
@@ -57,6 +60,7 @@ class PlayerSession final : public FrameSteps {
   std::unique_ptr<TParamCollection> store_;
   std::unique_ptr<TSystemFunctionManager> functions_;
   std::optional<uint32_t> seed_;
+  std::vector<std::string> disc_folders_;
   SystemVariableRows rows_;
   TTimerList events_;
   std::unique_ptr<TProject> project_;

@@ -127,8 +127,9 @@ TEST(ArchiveRead, OpensArchiveFilesCompanionsAndExecutables) {
   TVrFileCollection not_appended;
   EXPECT_THROW(not_appended.Open(folder.Write("plain.scr", "MZ no archive here")), EOrvaError);
 
-  // The companion: the directory comes from data.ext, the offsets count in data.pak.
-  folder.Write("data.ext", archive.substr(0, directory_size));
+  // The companion: the directory comes from DATA.EXT (its name in any case), the offsets count in
+  // data.pak.
+  folder.Write("DATA.EXT", archive.substr(0, directory_size));
   TVrFileCollection split;
   split.Open(folder.Write("data.pak", archive));
   EXPECT_EQ(Extracted(split, "a.txt"), "alpha");

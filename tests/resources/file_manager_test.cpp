@@ -93,6 +93,31 @@ TEST(FileManager, MapsWindowsNamesToTheLinuxDisk) {
   EXPECT_EQ(FindLocalFile("", "x.txt"), std::nullopt);
 }
 
+// Names in another case are found through an index of the folder, which follows the folder as
+// files come and go: a name that matches in several cases takes the exact one, else the
+// smallest.
+TEST(FileManager, CaseInsensitiveNamesFollowTheFolder) {
+  test::ScratchFolder scratch;
+  const std::string folder = scratch.Path() + "t";
+  scratch.Write("t/Pics/Bg.png", "bg");
+  EXPECT_EQ(FindLocalFile(folder, "pics\\BG.PNG"), folder + "/Pics/Bg.png");
+  std::filesystem::remove(folder + "/Pics/Bg.png");
+  scratch.Write("t/Pics/bg2.png", "bg2");
+  EXPECT_EQ(FindLocalFile(folder, "PICS\\BG.PNG"), std::nullopt);
+  EXPECT_EQ(FindLocalFile(folder, "PICS\\BG2.PNG"), folder + "/Pics/bg2.png");
+  std::filesystem::rename(folder + "/Pics", folder + "/PICS");
+  EXPECT_EQ(FindLocalFile(folder, "pics\\Bg2.png"), folder + "/PICS/bg2.png");
+
+  scratch.Write("t/x.txt", "lower");
+  scratch.Write("t/X.txt", "upper");
+  EXPECT_EQ(FindLocalFile(folder, "x.txt"), folder + "/x.txt");
+  EXPECT_EQ(FindLocalFile(folder, "X.txt"), folder + "/X.txt");
+  EXPECT_EQ(FindLocalFile(folder, "X.TXT"), folder + "/X.txt");
+  std::filesystem::create_directory(folder + "/y.txt");
+  scratch.Write("t/Y.TXT", "file");
+  EXPECT_EQ(FindLocalFile(folder, "y.txt"), folder + "/Y.TXT");  // a folder of that name is passed over
+}
+
 TEST(FileManager, CachesByUpperCasedNameWithinFourMebibytes) {
   Title title;
   TVrFileManager& m = *title.manager;
@@ -276,6 +301,50 @@ TEST(FileManager, RequestDiskAsksUntilTheDiscIsInADrive) {
   EXPECT_TRUE(StopRequested());
   EXPECT_EQ(project.close_requests, 1);
   SetStopRequested(false);
+}
+
+// A Linux mount point follows the disc's label: the second disc of a title appears under a new
+// folder while the prompt waits, and the mounts are listed again when OK is pressed. A folder
+// named as a disc (a copied disc) is searched like a mount.
+TEST(FileManager, DiscsAreListedAgainAtEveryScan) {
+  test::ScratchFolder mounts, copied;
+  ScriptedBoxes boxes;
+  FakeProject project;
+  std::string table = "/dev/sr0 " + mounts.Path() + "DISC1 iso9660 ro 0 0\n";
+  mounts.Write("DISC1/GAME.DAT", BuildArchive(102, {MakeBuiltEntry("d1.txt", "disc one", false)}));
+  mounts.Write("DISC1/INSTALL.DAT", "Game:0");
+  copied.Write("game.dat", BuildArchive(102, {MakeBuiltEntry("d3.txt", "disc three", false)}));
+  copied.Write("install.dat", "Game:2");
+  FileManagerSetup setup;
+  setup.read_mounts = [&] { return table; };
+  setup.extra_disc_roots = {copied.Path()};
+  setup.temporary_parent = mounts.Path();
+  setup.message_boxes = &boxes;
+  TVrFileManager m(setup);
+  m.AddArchive("");
+  m.SetDiscHost(&project);
+  EXPECT_EQ(m.CdRoots(), (std::vector<std::string>{mounts.Path() + "DISC1/", copied.Path()}));
+  m.AddArchive(mounts.Path() + "DISC1/GAME.DAT");
+  m.NoteDiscSource(mounts.Path() + "DISC1/");
+
+  boxes.answers = {platform::MessageChoice::kOk};
+  boxes.on_show = [&] {
+    std::filesystem::remove_all(mounts.Path() + "DISC1");
+    mounts.Write("Disc Two/Game.Dat", BuildArchive(102, {MakeBuiltEntry("d2.txt", "disc two", false)}));
+    mounts.Write("Disc Two/Install.Dat", "Game:1");
+    table = "/dev/sr0 " + mounts.Path() + "Disc\\040Two udf ro 0 0\n";
+  };
+  EXPECT_TRUE(m.RequestDisk(2));
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(m.CdRoots(), (std::vector<std::string>{mounts.Path() + "Disc Two/", copied.Path()}));
+  EXPECT_FALSE(m.Exists("d1.txt"));
+  EXPECT_EQ(Loaded(m, "d2.txt"), "disc two");
+
+  boxes.on_show = nullptr;
+  boxes.answers = {platform::MessageChoice::kOk};
+  EXPECT_TRUE(m.RequestDisk(3));
+  EXPECT_FALSE(m.Exists("d2.txt"));
+  EXPECT_EQ(Loaded(m, "d3.txt"), "disc three");
 }
 
 }  // namespace

@@ -37,11 +37,12 @@ TEST(BigFileStream, VolumeNamesDropTheExtension) {
 
 TEST(BigFileStream, ReadsStraddleTheVolumeBoundary) {
   test::ScratchFolder folder;
-  MakeSparse(folder.Path() + "game.dat", kGiB, "ABCDE", kGiB - 5);
+  // Copied from a disc, the first volume keeps its upper-case name and the next does not.
+  MakeSparse(folder.Path() + "GAME.DAT", kGiB, "ABCDE", kGiB - 5);
   folder.Write("game.001", "FGHIJ" + std::string(95, 'x'));
   folder.Write("game.003", "not reached");
 
-  TQnBigFileStream stream(folder.Path() + "game.dat", BigFileMode::kRead);
+  TQnBigFileStream stream(folder.Path() + "GAME.DAT", BigFileMode::kRead);
   EXPECT_EQ(stream.VolumeCount(), 2);
   EXPECT_EQ(stream.GetSize(), kGiB + 100);
   stream.SetPosition(kGiB - 5);

@@ -20,6 +20,9 @@ TEST(CommandLine, AcceptsTheRunOptionsAndOneTitle) {
   EXPECT_EQ(defaults.frame_ms, 16);
   EXPECT_FALSE(defaults.title_argument.has_value());
 
+  const auto discs = std::get<PlayerOptions>(ParseCommandLine({"--disc", "/mnt/a", "t", "--disc=/media/b c"}));
+  EXPECT_EQ(discs.discs, (std::vector<std::string>{"/mnt/a", "/media/b c"}));
+
   // "--" lets a title start with dashes.
   EXPECT_EQ(std::get<PlayerOptions>(ParseCommandLine({"--", "--odd"})).title_argument, "--odd");
 }
@@ -28,6 +31,7 @@ TEST(CommandLine, RefusesBadUsageWithAMessage) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frame-ms", "0"},    {"--frame-ms", "1001"}, {"--frames", "-1"}, {"--frames", "12x"},
       {"--frames"},           {"--bogus"},            {"a", "b"},         {"--headless=yes"},
+      {"--disc"},             {"--disc="},
   };
   for (const auto& args : bad) {
     auto parsed = ParseCommandLine(args);
