@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -123,6 +125,8 @@ class TOrvaBaseList {
   void MouseUp();
   void MouseMoveTo(int32_t x, int32_t y);
   void Wheel(bool up);
+  // The scenario moves the pointer: the position reaches the scene at the next input step.
+  void RequestPointer(int32_t x, int32_t y) { pointer_request_ = std::pair(x, y); }
 
   // Queries for the scenario.
   bool KeyHeld(int32_t code) const { return code >= 0 && code < 256 && keys_.held[code]; }
@@ -168,6 +172,7 @@ class TOrvaBaseList {
     bool went_down = false, went_up = false, repeated_flag = false;
   } keys_;
   bool sound_on_ = true;
+  std::optional<std::pair<int32_t, int32_t>> pointer_request_;
   TOrvaControl* focus_ = nullptr;
   bool focus_recompute_ = false;
 };

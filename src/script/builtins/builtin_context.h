@@ -19,6 +19,7 @@ namespace orva {
 namespace platform {
 class UrlOpener;
 }
+class SceneAccess;
 class TParamCollection;
 class TVrFileManager;
 
@@ -28,6 +29,8 @@ struct BuiltinServices {
   // Whether a file may be read: found by the file manager, or brought in by a disc change. The
   // file manager's own lookup when not given.
   std::function<bool(const std::string& name)> available;
+  // The scene, once the player has one.
+  SceneAccess* scene = nullptr;
 };
 
 // The generator behind Random; any uniform generator will do, seeded once.
@@ -67,5 +70,6 @@ std::span<const BuiltinRow> ArrayFunctionRows();
 std::span<const BuiltinRow> DateFunctionRows();
 std::span<const BuiltinRow> PlayerFunctionRows();
 std::span<const BuiltinRow> RecordTableFunctionRows();
+std::span<const BuiltinRow> ComponentFunctionRows();
 
 }  // namespace orva

@@ -14,7 +14,7 @@ TSystemFunctionManager::TSystemFunctionManager(TParamCollection& store, BuiltinS
     : context_(std::make_unique<BuiltinContext>(store, std::move(services), seed)) {
   BuiltinContext* context = context_.get();
   for (auto rows : {StringFunctionRows(), NumberFunctionRows(), ArrayFunctionRows(), DateFunctionRows(),
-                    PlayerFunctionRows(), RecordTableFunctionRows()}) {
+                    PlayerFunctionRows(), RecordTableFunctionRows(), ComponentFunctionRows()}) {
     for (const BuiltinRow& row : rows) {
       const BuiltinBody body = row.body;
       dispatch_.SetHandler(row.id, [context, body](FunctionCall& call) { body(*context, call); });

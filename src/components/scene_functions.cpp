@@ -1,0 +1,138 @@
+#include "components/scene_functions.h"
+
+#include "components/scene.h"
+#include "script/builtins/system_variable_rows.h"
+#include "script/param.h"
+
+namespace orva {
+
+bool SceneFunctions::GetProp(const std::string& name, int32_t id, TCustomParam& dest) {
+  TOrvaObject* item = scene_.FindItem(name);
+  if (item == nullptr) return false;
+  const PropertyValue value = orva::GetProp(*item, id);
+  switch (value.type) {
+    case PropertyType::kInteger: dest.SetInt(value.integer); break;
+    case PropertyType::kFlag: dest.SetBool(value.flag); break;
+    case PropertyType::kReal: dest.SetFloat(value.real); break;
+    case PropertyType::kString: dest.SetStr(value.text); break;
+  }
+  return true;
+}
+
+bool SceneFunctions::SetProp(const std::string& name, int32_t id, const TCustomParam& value) {
+  TOrvaObject* item = scene_.FindItem(name);
+  if (item == nullptr) return false;
+  orva::SetProp(*item, id, value);
+  return true;
+}
+
+bool SceneFunctions::Exists(const std::string& name) { return !name.empty() && scene_.FindItem(name) != nullptr; }
+
+std::vector<std::string> SceneFunctions::ListNames(int32_t type, const std::optional<std::string>& parent) {
+  std::vector<std::string> names;
+  if (type < 0 || type > 255) return names;
+  const uint8_t code = static_cast<uint8_t>(type);
+  if (!parent) {
+    scene_.ListNames(names, code, nullptr, true);
+    return names;
+  }
+  TOrvaObject* owner = scene_.FindItem(*parent);
+  if (owner == nullptr) return names;
+  // Only controls have children; any other component lists none.
+  if (const TOrvaControl* control = owner->AsControl()) scene_.ListNames(names, code, control, false);
+  return names;
+}
+
+bool SceneFunctions::ConvertPoint(const std::string& name, bool to_screen, int32_t& x, int32_t& y) {
+  TOrvaObject* item = scene_.FindItem(name);
+  if (item == nullptr) return false;
+  // Components without geometry convert nothing.
+  if (const TOrvaControl* control = item->AsControl()) {
+    if (to_screen) {
+      control->ClientToScreen(x, y);
+    } else {
+      control->ScreenToClient(x, y);
+    }
+  }
+  return true;
+}
+
+// No component type built so far has items; the states of a found component read FALSE.
+bool SceneFunctions::GetItemState(const std::string& name, ItemState, const TCustomParam&, bool& value) {
+  if (scene_.FindItem(name) == nullptr) return false;
+  value = false;
+  return true;
+}
+
+bool SceneFunctions::SetItemState(const std::string& name, ItemState, const TCustomParam&, bool) {
+  return scene_.FindItem(name) != nullptr;
+}
+
+namespace {
+
+using VariableRow = SystemVariableRows::Row;
+
+VariableRow FlagRow(std::function<bool()> read, std::function<void(bool)> write = {}) {
+  VariableRow row;
+  row.read = [read](int32_t, SystemValue& out) { out.bool_value = read(); };
+  if (write) row.write = [write](int32_t, const SystemValue& v) { write(v.bool_value); };
+  return row;
+}
+
+// The key arrays: 256 keys, then wheel-down and wheel-up; the scalar read is FALSE.
+VariableRow KeyArrayRow(TOrvaBaseList& scene, bool (TOrvaBaseList::*key)(int32_t) const) {
+  VariableRow row;
+  row.count = [] { return 258; };
+  row.read = [&scene, key](int32_t index, SystemValue& out) {
+    const TOrvaBase::Mouse& mouse = scene.FrontBase().mouse;
+    if (index < 0) out.bool_value = false;
+    else if (index < 256) out.bool_value = (scene.*key)(index);
+    else if (index == 256) out.bool_value = mouse.wheel_down_latched;
+    else out.bool_value = mouse.wheel_up_latched;
+  };
+  return row;
+}
+
+}  // namespace
+
+void RegisterSceneRows(SystemVariableRows& rows, TOrvaBaseList& scene) {
+  TOrvaBaseList* s = &scene;
+  rows.SetRow(SV_LCLICK, FlagRow([s] { return s->FrontBase().mouse.left_latched; },
+                                 [s](bool v) { s->FrontBase().mouse.left_latched = v; }));
+  rows.SetRow(SV_RCLICK, FlagRow([s] { return s->FrontBase().mouse.right_latched; },
+                                 [s](bool v) { s->FrontBase().mouse.right_latched = v; }));
+  rows.SetRow(SV_LPUSH, FlagRow([s] { return s->LeftPush(); }));
+  rows.SetRow(SV_RPUSH, FlagRow([s] { return s->RightPush(); }));
+  rows.SetRow(SV_WHEELDOWN, FlagRow([s] { return s->FrontBase().mouse.wheel_down_latched; }));
+  rows.SetRow(SV_WHEELUP, FlagRow([s] { return s->FrontBase().mouse.wheel_up_latched; }));
+  rows.SetRow(SV_SOUNDON, FlagRow([s] { return s->SoundOn(); }, [s](bool v) { s->SetSoundOn(v); }));
+  for (const bool vertical : {false, true}) {
+    VariableRow row;
+    row.read = [s, vertical](int32_t, SystemValue& out) {
+      out.int_value = vertical ? s->FrontBase().mouse.y : s->FrontBase().mouse.x;
+    };
+    row.write = [s, vertical](int32_t, const SystemValue& v) {
+      const TOrvaBase::Mouse& mouse = s->FrontBase().mouse;
+      s->RequestPointer(vertical ? mouse.x : v.int_value, vertical ? v.int_value : mouse.y);
+    };
+    rows.SetRow(vertical ? SV_MOUSEY : SV_MOUSEX, row);
+  }
+  rows.SetRow(SV_KEYPUSH, KeyArrayRow(scene, &TOrvaBaseList::KeyHeld));
+  rows.SetRow(SV_KEYCLICK, KeyArrayRow(scene, &TOrvaBaseList::KeyClicked));
+  rows.SetRow(SV_KEYREPEAT, KeyArrayRow(scene, &TOrvaBaseList::KeyRepeated));
+  VariableRow active;
+  active.read = [s](int32_t, SystemValue& out) {
+    out.str_value = s->Focus() != nullptr ? s->Focus()->GetName() : std::string();
+  };
+  active.write = [s](int32_t, const SystemValue& v) {
+    if (v.str_value.empty()) return;
+    TOrvaControl* control = s->FindControl(v.str_value);
+    if (control != nullptr && !control->IsBase() && !control->GetPaused() && control->GetVisible() &&
+        control->GetHandleKey()) {
+      s->SetFocus(control);
+    }
+  };
+  rows.SetRow(SV_ACTIVECOMPO, active);
+}
+
+}  // namespace orva

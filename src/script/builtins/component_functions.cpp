@@ -1,0 +1,104 @@
+// The built-in functions that reach components through the scene. Without a scene, and for a
+// name that names nothing, they do nothing and leave the result as it was, except where a
+// function says what it gives then (Exists, ListCompo, the point conversions).
+
+#include <optional>
+
+#include "script/builtins/builtin_args.h"
+#include "script/builtins/builtin_context.h"
+#include "script/param.h"
+#include "script/scene_access.h"
+#include "script/value_type.h"
+
+namespace orva {
+namespace {
+
+// Type codes from 28 on stand for every type.
+constexpr int32_t kTypeCodeCount = 28;
+
+void GetProp(BuiltinContext& context, FunctionCall& c) {
+  if (context.services.scene == nullptr) return;
+  context.services.scene->GetProp(ArgStr(c, 0), ArgInt(c, 1), c.dest);
+}
+
+void SetProp(BuiltinContext& context, FunctionCall& c) {
+  if (context.services.scene == nullptr) return;
+  context.services.scene->SetProp(ArgStr(c, 0), ArgInt(c, 1), Arg(c, 2));
+}
+
+void Exists(BuiltinContext& context, FunctionCall& c) {
+  const std::string name = ArgStr(c, 0);
+  c.dest.SetBool(!name.empty() && context.services.scene != nullptr && context.services.scene->Exists(name));
+}
+
+void ListCompo(BuiltinContext& context, FunctionCall& c) {
+  int32_t type = HasArg(c, 1) ? ArgInt(c, 1) : 0;
+  if (type >= kTypeCodeCount) type = 0;
+  std::optional<std::string> parent;
+  if (HasArg(c, 2)) parent = ArgStr(c, 2);
+  std::vector<std::string> names;
+  if (context.services.scene != nullptr) names = context.services.scene->ListNames(type, parent);
+  if (TCustomParam* a = ArgVariable(c, 0)) {
+    ElementList list(PT_STR);
+    for (const std::string& name : names) list.AppendStr(name);
+    if (names.empty()) {
+      a->ClearDims();
+      a->SetStr("");
+    } else {
+      list.StoreAsArray(*a);
+    }
+  }
+  c.dest.SetInt(static_cast<int32_t>(names.size()));
+}
+
+template <bool kToScreen, bool kVertical>
+void ConvertPoint(BuiltinContext& context, FunctionCall& c) {
+  const int32_t v = ArgInt(c, 1);
+  int32_t x = kVertical ? 0 : v;
+  int32_t y = kVertical ? v : 0;
+  if (context.services.scene == nullptr || !context.services.scene->ConvertPoint(ArgStr(c, 0), kToScreen, x, y)) {
+    c.dest.SetInt(v);
+    return;
+  }
+  c.dest.SetInt(kVertical ? y : x);
+}
+
+template <SceneAccess::ItemState kState>
+void GetItemState(BuiltinContext& context, FunctionCall& c) {
+  bool value = false;
+  if (context.services.scene != nullptr &&
+      context.services.scene->GetItemState(ArgStr(c, 0), kState, Arg(c, 1), value)) {
+    c.dest.SetBool(value);
+  }
+}
+
+template <SceneAccess::ItemState kState>
+void SetItemState(BuiltinContext& context, FunctionCall& c) {
+  if (context.services.scene == nullptr) return;
+  context.services.scene->SetItemState(ArgStr(c, 0), kState, Arg(c, 1), ArgBool(c, 2));
+}
+
+using State = SceneAccess::ItemState;
+
+constexpr BuiltinRow kRows[] = {
+    {2, GetProp},
+    {3, SetProp},
+    {19, Exists},
+    {24, GetItemState<State::kCheck>},
+    {25, SetItemState<State::kCheck>},
+    {32, ListCompo},
+    {33, ConvertPoint<false, false>},
+    {34, ConvertPoint<false, true>},
+    {35, ConvertPoint<true, false>},
+    {36, ConvertPoint<true, true>},
+    {131, GetItemState<State::kEnabled>},
+    {132, SetItemState<State::kEnabled>},
+    {140, GetItemState<State::kVisible>},
+    {141, SetItemState<State::kVisible>},
+};
+
+}  // namespace
+
+std::span<const BuiltinRow> ComponentFunctionRows() { return kRows; }
+
+}  // namespace orva
