@@ -1,0 +1,207 @@
+#pragma once
+// The glyphs of a marked-up text: characters, inline images, variable references and the layout
+// operations, and the rows and pages layout builds from them.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/rect.h"
+#include "text/decorate.h"
+#include "text/inline_image.h"
+
+namespace orva {
+
+class TOrvaParser;
+class TQnWord;
+class TWdRow;
+
+// Glyph type codes as glyph streams store them; the produced and layout-only glyphs have none.
+enum class GlyphKind : uint8_t {
+  kChar = 1,
+  kAlign = 2,
+  kReturn = 3,
+  kIndent = 4,
+  kUndent = 5,
+  kEvent = 6,
+  kVar = 7,
+  kImg = 9,
+  kVarChar = 20,
+  kVarReturn,
+  kSpace,
+};
+
+// Alignment codes of DIV and IMG.
+inline constexpr uint8_t kAlignLeft = 1, kAlignRight = 2, kAlignCenter = 3, kAlignTop = 4, kAlignBottom = 5;
+
+class TWdGlyph {
+ public:
+  virtual ~TWdGlyph() = default;
+  virtual GlyphKind Kind() const = 0;
+  // Text positions the glyph stands for: 1 for glyphs built from mark-up, 0 for produced ones.
+  virtual int32_t SrcLen() const { return 1; }
+  virtual int32_t Width() const { return 0; }
+  virtual int32_t Height() const { return 0; }
+  // The character's bytes ("" for anything but characters).
+  virtual std::string Text() const { return {}; }
+  virtual uint16_t CharCode() const { return 0; }
+  virtual bool NoBreak() const { return false; }
+  virtual std::string_view RubyText() const { return {}; }
+  virtual int32_t Delay() const { return 0; }
+  bool IsVisible() const;
+  bool IsLineBreak() const { return Kind() == GlyphKind::kReturn || Kind() == GlyphKind::kVarReturn; }
+  bool IsCharacter() const { return Kind() == GlyphKind::kChar || Kind() == GlyphKind::kVarChar; }
+
+  TWdRow* Row = nullptr;
+  int32_t X = 0;  // within the row
+  int32_t Y = 0;
+};
+
+class TWdReal : public TWdGlyph {
+ public:
+  int32_t Width() const override { return W; }
+  int32_t Height() const override { return H; }
+  int32_t Delay() const override { return DelayMs; }
+  int32_t FadeLevel() const { return fade_level_; }
+  void SetFadeLevel(int32_t level) { fade_level_ = level < 0 ? 0 : level > 255 ? 255 : level; }
+
+  int32_t W = 0;
+  int32_t H = 0;
+  std::string Link;
+  uint8_t Hover = 0;
+  int32_t DelayMs = 0;
+
+ private:
+  int32_t fade_level_ = 0;
+};
+
+class TWdChar : public TWdReal {
+ public:
+  GlyphKind Kind() const override { return GlyphKind::kChar; }
+  std::string Text() const override;
+  uint16_t CharCode() const override { return Code; }
+  bool NoBreak() const override { return Decoration != nullptr && Decoration->NoBreak != 0; }
+  std::string_view RubyText() const override {
+    return Decoration != nullptr ? std::string_view(Decoration->Ruby) : std::string_view();
+  }
+
+  uint16_t Code = 0;
+  TDecorate* Decoration = nullptr;
+  TRect Rendered;  // in the colour surface
+};
+
+class TWdVarChar : public TWdChar {
+ public:
+  GlyphKind Kind() const override { return GlyphKind::kVarChar; }
+  int32_t SrcLen() const override { return 0; }
+};
+
+class TWdOpeAlign : public TWdGlyph {
+ public:
+  GlyphKind Kind() const override { return GlyphKind::kAlign; }
+  uint8_t Align = kAlignLeft;
+};
+
+class TWdOpeReturn : public TWdGlyph {
+ public:
+  GlyphKind Kind() const override { return GlyphKind::kReturn; }
+  int32_t Height() const override { return H; }
+  uint8_t Clear = 0;
+  int32_t H = 0;  // the text's font size, so that an empty line keeps its height
+};
+
+class TWdVarReturn : public TWdOpeReturn {
+ public:
+  GlyphKind Kind() const override { return GlyphKind::kVarReturn; }
+  int32_t SrcLen() const override { return 0; }
+};
+
+class TWdOpeIndent : public TWdGlyph {
+ public:
+  GlyphKind Kind() const override { return GlyphKind::kIndent; }
+};
+
+class TWdOpeUndent : public TWdGlyph {
+ public:
+  GlyphKind Kind() const override { return GlyphKind::kUndent; }
+};
+
+class TWdOpeEvent : public TWdGlyph {
+ public:
+  GlyphKind Kind() const override { return GlyphKind::kEvent; }
+  int32_t Delay() const override { return End ? 1 : 0; }
+  std::string Value;
+  bool End = false;
+};
+
+class TWdOpeVar : public TWdGlyph {
+ public:
+  TWdOpeVar();
+  ~TWdOpeVar() override;
+  GlyphKind Kind() const override { return GlyphKind::kVar; }
+  int32_t Delay() const override { return DelayMs; }
+
+  TDecorate* Decoration = nullptr;
+  int32_t DelayMs = 0;
+  std::string Link;
+  std::string Expression;
+  std::shared_ptr<TOrvaParser> Compiled;  // only from old glyph records
+  std::vector<TWdGlyph*> Produced;
+};
+
+class TWdSpace : public TWdGlyph {
+ public:
+  GlyphKind Kind() const override { return GlyphKind::kSpace; }
+  int32_t SrcLen() const override { return 0; }
+  int32_t Width() const override { return W; }
+  int32_t W = 0;
+};
+
+class TWdImg : public TWdReal {
+ public:
+  GlyphKind Kind() const override { return GlyphKind::kImg; }
+  bool NoBreak() const override { return NoBreakFlag != 0; }
+  std::string_view RubyText() const override { return Ruby; }
+
+  std::string Name;
+  uint8_t VAlign = kAlignBottom;
+  uint8_t NoBreakFlag = 0;
+  std::string Ruby;
+  std::unique_ptr<InlineImage> Frames;
+};
+
+inline bool TWdGlyph::IsVisible() const {
+  return Kind() == GlyphKind::kChar || Kind() == GlyphKind::kVarChar || Kind() == GlyphKind::kImg;
+}
+
+// One line of a page. It refers to the text's glyphs and owns only its leading indentation.
+class TWdRow {
+ public:
+  std::vector<TWdGlyph*> Glyphs;
+  std::unique_ptr<TWdSpace> Leading;
+  uint8_t Align = kAlignLeft;
+  int32_t Left = 0;
+  int32_t Right = 0;
+  int32_t RowWidth = 0;
+  int32_t RowHeight = 0;
+  int32_t Y = 0;
+  int32_t FirstIndex = 0;  // the text's index of the row's first glyph
+
+  // The tallest glyphs so far, for the row's height while it is being filled (-1: none yet).
+  int32_t TallestChar = 0;
+  int32_t TallestImage[3] = {-1, -1, -1};  // centre, top, bottom
+
+  bool HasVisible() const;
+};
+
+class TWdPage {
+ public:
+  std::vector<std::unique_ptr<TWdRow>> Rows;
+  int32_t PageHeight = 0;
+
+  TWdGlyph* FirstGlyph() const;
+  TWdGlyph* LastGlyph() const;
+};
+
+}  // namespace orva

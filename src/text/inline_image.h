@@ -1,0 +1,27 @@
+#pragma once
+// The pictures of inline image glyphs: frames loaded by name from the title's files. The text
+// engine only measures and asks them to draw; the image components supply them.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace orva {
+
+class InlineImage {
+ public:
+  virtual ~InlineImage() = default;
+  // The first frame's size.
+  virtual int32_t Width() const = 0;
+  virtual int32_t Height() const = 0;
+  virtual int32_t FrameCount() const = 0;
+};
+
+class InlineImageSource {
+ public:
+  virtual ~InlineImageSource() = default;
+  // The frames of the named image; nothing when the image does not exist.
+  virtual std::unique_ptr<InlineImage> Load(const std::string& name) = 0;
+};
+
+}  // namespace orva
