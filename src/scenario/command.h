@@ -59,6 +59,8 @@ class TCommand {
     bool waiting = false;
   };
   TCommand(TPage* page, CommandRecord record, Traits traits);
+  // For commands whose waiting depends on their fields, decided in Begin.
+  void SetWaiting(bool waiting) { waiting_ = waiting; }
 
   // Fields by their position in the command type's table. A field the page's version lacks
   // reads as absent: no expression, empty text, 0.

@@ -17,8 +17,7 @@ std::unique_ptr<TCommand> Make(TPage* page, CommandRecord record) {
 }
 
 // One row per command type. Types whose work belongs to the scene, the media or the text
-// (components, flips, history) are plain commands here: they advance and do nothing else
-// until those parts of the player provide them.
+// (components, flips, history) are plain commands here: the layers above register theirs.
 constexpr std::array<Factory, kCommandTypeCount> kFactories = {
     Make<TComIf>,          // 0 If
     Make<TComElseif>,      // 1 Elseif
@@ -83,12 +82,25 @@ constexpr std::array<Factory, kCommandTypeCount> kFactories = {
     Make<TCommand>,        // 60 LoadCabinet
 };
 
+std::array<CommandMaker, kCommandTypeCount>& Registered() {
+  static std::array<CommandMaker, kCommandTypeCount> makers;
+  return makers;
+}
+
 }  // namespace
 
 std::unique_ptr<TCommand> CreateCommand(TPage* page, CommandRecord record) {
   const uint8_t id = record.TypeId();
   if (id >= kFactories.size()) throw EOrvaError("不正なコマンド");
+  if (const CommandMaker& maker = Registered()[id]) return maker(page, std::move(record));
   return kFactories[id](page, std::move(record));
 }
+
+void RegisterCommandMaker(uint8_t id, CommandMaker maker) {
+  if (id >= kCommandTypeCount) throw EOrvaError("不正なコマンド");
+  Registered()[id] = std::move(maker);
+}
+
+void ClearCommandMakers() { Registered().fill(CommandMaker{}); }
 
 }  // namespace orva

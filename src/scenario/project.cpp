@@ -248,6 +248,7 @@ void TProject::RequestSave(int32_t slot, const std::string& page, const std::str
 }
 
 void TProject::ResetTitleState() {
+  if (services_.reset_scene) services_.reset_scene();
   // A new game starts without the old game's tables; the status tables belong to the player.
   if (services_.tables != nullptr) services_.tables->DeleteGameTables();
 }
