@@ -91,7 +91,14 @@ class TComGetProp final : public SceneCommand {
     if (variable.empty()) return;
     TParamCollectionItem* target = calls.Store().FindVar(variable);
     if (target == nullptr) return;
-    target->Value()->ConvertFrom(*PropertyToParam(GetProp(*component, id)));
+    const PropertyValue value = GetProp(*component, id);
+    TCustomParam& into = *target->Value();
+    switch (value.type) {
+      case PropertyType::kInteger: into.SetInt(value.integer); break;
+      case PropertyType::kFlag: into.SetBool(value.flag); break;
+      case PropertyType::kReal: into.SetFloat(value.real); break;
+      case PropertyType::kString: into.SetStr(value.text); break;
+    }
   }
 };
 

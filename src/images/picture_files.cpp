@@ -135,12 +135,14 @@ void ReadBitmapPicture(std::span<const uint8_t> data, TDIBSurface& picture) {
   }
 }
 
-std::string WritePngRgba(int32_t width, int32_t height, std::span<const uint8_t> rgba) {
+namespace {
+
+std::string WritePng(int32_t width, int32_t height, std::span<const uint8_t> rgba, png_uint_32 format) {
   PngImage png;
   png_image& image = png.image;
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGBA;
+  image.format = format;
   png_alloc_size_t size = 0;
   if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr)) {
     throw EOrvaError(std::string("cannot write PNG data: ") + image.message);
@@ -151,6 +153,16 @@ std::string WritePngRgba(int32_t width, int32_t height, std::span<const uint8_t>
   }
   out.resize(size);
   return out;
+}
+
+}  // namespace
+
+std::string WritePngRgba(int32_t width, int32_t height, std::span<const uint8_t> rgba) {
+  return WritePng(width, height, rgba, PNG_FORMAT_RGBA);
+}
+
+std::string WritePngRgb(int32_t width, int32_t height, std::span<const uint8_t> rgb) {
+  return WritePng(width, height, rgb, PNG_FORMAT_RGB);
 }
 
 }  // namespace orva

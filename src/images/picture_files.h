@@ -22,5 +22,7 @@ void ReadBitmapPicture(std::span<const uint8_t> data, TDIBSurface& picture);
 
 // An 8-bit RGBA PNG of width x height pixels given as rows of R, G, B, A.
 std::string WritePngRgba(int32_t width, int32_t height, std::span<const uint8_t> rgba);
+// The same for rows of R, G, B (screenshots).
+std::string WritePngRgb(int32_t width, int32_t height, std::span<const uint8_t> rgb);
 
 }  // namespace orva

@@ -41,7 +41,7 @@ struct ProjectServices {
   // The record tables, whose game tables a Reset deletes; none in tools and tests without them.
   TDBManager* tables = nullptr;
   // The scene's part of a Reset: every component and event goes; none without a scene.
-  std::function<void()> reset_scene;
+  std::function<void()> reset_scene = {};
 };
 
 class TProject final : public CallManagerHost, public DiscRequestHost {

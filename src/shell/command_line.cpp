@@ -30,6 +30,7 @@ constexpr TextOption kTextOptions[] = {
     {"--dump-vars", &PlayerOptions::dump_vars},
     {"--trace", &PlayerOptions::trace},
     {"--clock", &PlayerOptions::clock},
+    {"--input", &PlayerOptions::input},
 };
 
 // YYYY-MM-DDTHH:MM:SS with a real calendar date.
@@ -129,6 +130,16 @@ std::variant<PlayerOptions, CommandLineError> ParseCommandLine(const std::vector
         }
         options.seed = seed;
       }
+      if (name == "--screenshot") {
+        known = true;
+        const std::string value = inline_value ? *inline_value : (i + 1 < args.size() ? args[++i] : std::string());
+        const size_t colon = value.find(':');
+        const auto frame = colon == std::string::npos ? std::nullopt : ParseInt(value.substr(0, colon));
+        if (!frame || *frame < 1 || colon + 1 >= value.size()) {
+          return CommandLineError{"--screenshot needs F:OUT.png with a frame turn from 1, not '" + value + "'"};
+        }
+        options.screenshots.push_back({*frame, value.substr(colon + 1)});
+      }
       if (name == "--disc") {
         known = true;
         const std::string value = inline_value ? *inline_value : (i + 1 < args.size() ? args[++i] : std::string());
@@ -162,6 +173,8 @@ std::string PlayerUsage() {
          "  --dump-vars FILE headless: write the variables as JSON after the last turn\n"
          "  --trace FILE     write a line per executed command\n"
          "  --clock TIME     headless: the local time at the start, YYYY-MM-DDTHH:MM:SS\n"
+         "  --screenshot F:OUT.png  headless: the screen after frame turn F as a PNG (repeatable)\n"
+         "  --input FILE     headless: mouse and key input by frame turn, one per line\n"
          "                   (default 2001-01-01T00:00:00)\n"
          "  --seed N         headless: the seed of the scenario's random numbers (default 0)\n"
          "  --disc DIR       search DIR as a disc of the title, besides the optical drives (repeatable)\n"

@@ -20,6 +20,14 @@ struct PlayerOptions {
   // The local time a headless run starts at (default 2001-01-01T00:00:00).
   std::string clock = "2001-01-01T00:00:00";
   uint32_t seed = 0;      // the built-in functions' random generator in a headless run
+  // Headless: the front screen after turn F's drawing, as an RGB PNG (--screenshot F:OUT.png).
+  struct Screenshot {
+    int frame = 0;
+    std::string path;
+  };
+  std::vector<Screenshot> screenshots;
+  // Headless: the file of input lines applied at the start of their turns (--input FILE).
+  std::string input;
   // Folders searched as discs besides the optical mounts (--disc, repeatable).
   std::vector<std::string> discs;
   // The first argument that is not an option, exactly as given (UTF-8 on Linux).

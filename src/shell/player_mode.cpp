@@ -1,6 +1,9 @@
 #include "shell/player_mode.h"
 
+#include <optional>
 #include <ostream>
+#include <variant>
+#include <vector>
 
 #include "core/error.h"
 #include "core/stop_flag.h"
@@ -8,7 +11,11 @@
 #include "platform/platform.h"
 #include "platform/trace_file.h"
 #include "resources/atomic_file.h"
+#include "components/scene.h"
+#include "images/picture_files.h"
+#include "resources/local_files.h"
 #include "shell/frame_loop.h"
+#include "shell/input_script.h"
 #include "shell/player_session.h"
 #include "shell/variable_dump.h"
 
@@ -32,7 +39,41 @@ struct TraceInstallation {
   ~TraceInstallation() { InstallTraceSink(nullptr); }
 };
 
+// The front screen as the last drawing left it, as an RGB PNG.
+void WriteScreenshot(PlayerSession& session, const std::string& path) {
+  TDIBX& surface = session.Scene()->Base(session.DrawnFront()).Surface();
+  const int32_t width = surface.GetWidth();
+  const int32_t height = surface.GetHeight();
+  std::vector<uint8_t> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+  size_t at = 0;
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      const uint32_t pixel = surface.GetPixel(x, y);
+      rgb[at++] = static_cast<uint8_t>(pixel >> 16);
+      rgb[at++] = static_cast<uint8_t>(pixel >> 8);
+      rgb[at++] = static_cast<uint8_t>(pixel);
+    }
+  }
+  WriteFileAtomically(path, WritePngRgb(width, height, rgb));
+}
+
 int RunHeadless(const PlayerOptions& options, const TitleLocation& title, std::ostream& out, std::ostream& err) {
+  std::optional<InputScript> input;
+  if (!options.input.empty()) {
+    std::string text;
+    try {
+      text = ReadLocalFile(options.input, 16 * 1024 * 1024);
+    } catch (const EOrvaError& e) {
+      err << "orvaplayer: " << e.what() << "\n";
+      return 2;
+    }
+    auto parsed = ParseInputScript(text);
+    if (const std::string* error = std::get_if<std::string>(&parsed)) {
+      err << "orvaplayer: " << options.input << ": " << *error << "\n";
+      return 2;
+    }
+    input.emplace(std::move(std::get<std::vector<InputLine>>(parsed)));
+  }
   platform::HeadlessPlatform machine = platform::CreateHeadlessPlatform(err, ParseClock(options.clock));
   TraceInstallation trace;
   if (!options.trace.empty()) {
@@ -50,10 +91,19 @@ int RunHeadless(const PlayerOptions& options, const TitleLocation& title, std::o
   FrameLoop loop(session, session.Timing());
   for (int turn = 0; turn < options.frames && !StopRequested() && !session.CloseRequested(); ++turn) {
     machine.clock->Advance(static_cast<uint32_t>(options.frame_ms));
+    if (input) input->Apply(turn + 1, *session.Scene());
     try {
       loop.Idle(machine.clock->TickCount());
     } catch (const EOrvaError& e) {
       session.ReportTurnError(e.what());
+    }
+    for (const PlayerOptions::Screenshot& shot : options.screenshots) {
+      if (shot.frame != turn + 1) continue;
+      try {
+        WriteScreenshot(session, shot.path);
+      } catch (const EOrvaError& e) {
+        err << "orvaplayer: " << e.what() << "\n";
+      }
     }
   }
   if (!options.dump_vars.empty()) {

@@ -1,5 +1,8 @@
 #include "shell/player_session.h"
 
+#include "components/component_commands.h"
+#include "components/scene.h"
+#include "components/scene_functions.h"
 #include "core/encoding.h"
 #include "core/error.h"
 #include "core/stop_flag.h"
@@ -7,6 +10,7 @@
 #include "resources/file_manager.h"
 #include "resources/local_files.h"
 #include "resources/local_names.h"
+#include "scenario/command_factory.h"
 #include "scenario/project.h"
 #include "script/builtins/function_manager.h"
 #include "script/builtins/installed_fonts.h"
@@ -43,6 +47,9 @@ PlayerSession::~PlayerSession() {
   functions_.reset();
   if (store_) store_->SetSystemHost(nullptr);
   store_.reset();
+  scene_functions_.reset();
+  scene_.reset();
+  ClearCommandMakers();
   SetProcessFileManager(nullptr);
   files_.reset();
 }
@@ -74,7 +81,12 @@ bool PlayerSession::Start() {
 
   store_ = std::make_unique<TParamCollection>();
   store_->SetSystemHost(&rows_);
+  scene_ = std::make_unique<TOrvaBaseList>(events_);
+  scene_functions_ = std::make_unique<SceneFunctions>(*scene_);
+  RegisterSceneRows(rows_, *scene_);
+  RegisterComponentCommands(*scene_);
   BuiltinServices builtins;
+  builtins.scene = scene_functions_.get();
   builtins.files = files_.get();
   builtins.urls = platform_.url_opener.get();
   builtins.available = [this](const std::string& name) {
@@ -87,7 +99,8 @@ bool PlayerSession::Start() {
 
   ProjectServices services{*store_, *files_, *platform_.message_boxes, timing_, events_, rows_,
                            [this] { return platform_.clock->TickCount(); }, nullptr,
-                           [this] { close_requested_ = true; }, &functions_->Tables()};
+                           [this] { close_requested_ = true; }, &functions_->Tables(),
+                           [this] { scene_->Reset(); }};
   project_ = std::make_unique<TProject>(std::move(services));
   files_->SetDiscHost(project_.get());
   try {
@@ -100,10 +113,26 @@ bool PlayerSession::Start() {
     failure_ = project_->StartFailure();
     return false;
   }
+  try {
+    scene_->SetSize(project_->File().screen_width, project_->File().screen_height);
+  } catch (const EOrvaError& e) {
+    failure_ = e.what();
+    return false;
+  }
   return true;
 }
 
+void PlayerSession::InputStep() { scene_->InputStep(timing_.frame_elapsed); }
+
 void PlayerSession::RunScenario() { project_->RunFrame(); }
+
+void PlayerSession::UpdateScene() { scene_->Update(); }
+
+void PlayerSession::Draw() {
+  scene_->Draw();
+  drawn_front_ = scene_->FrontIndex();
+  scene_->ClearDirty();
+}
 
 bool PlayerSession::ProcessRequests() { return project_->ProcessRequests(); }
 

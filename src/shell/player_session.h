@@ -21,6 +21,8 @@ namespace orva {
 namespace platform {
 struct Platform;
 }
+class SceneFunctions;
+class TOrvaBaseList;
 class TParamCollection;
 class TProject;
 class TSystemFunctionManager;
@@ -46,8 +48,16 @@ class PlayerSession final : public FrameSteps {
 
   // FrameSteps
   bool HasProject() const override { return project_ != nullptr; }
+  void InputStep() override;
   void RunScenario() override;
+  void UpdateScene() override;
   bool ProcessRequests() override;
+  void Draw() override;
+
+  // The scene, once Start has made it.
+  TOrvaBaseList* Scene() { return scene_.get(); }
+  // Which screen base the last drawing showed in front.
+  int DrawnFront() const { return drawn_front_; }
 
   // An error that escaped a turn is shown and the next turns run as usual.
   void ReportTurnError(const std::string& message);
@@ -63,6 +73,9 @@ class PlayerSession final : public FrameSteps {
   std::vector<std::string> disc_folders_;
   SystemVariableRows rows_;
   TTimerList events_;
+  std::unique_ptr<TOrvaBaseList> scene_;
+  std::unique_ptr<SceneFunctions> scene_functions_;
+  int drawn_front_ = 0;
   std::unique_ptr<TProject> project_;
   std::string failure_;
   bool close_requested_ = false;

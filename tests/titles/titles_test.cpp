@@ -1,7 +1,8 @@
 // End-to-end runs of the test titles under titles/tests: each is built from source during the
 // build, played headless, and its dumped variables (and trace, when expected) compared with
-// titles/tests/NAME/expect/. A title that documents a gap holds expect/known_failure with the
-// reason; the test then fails when the title unexpectedly passes.
+// titles/tests/NAME/expect/. Screenshots the arguments ask for under {out} are compared with the
+// pictures of the same name in expect/. A title that documents a gap holds expect/known_failure
+// with the reason; the test then fails when the title unexpectedly passes.
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,10 @@ TEST_P(TitleRun, MatchesItsExpectations) {
   std::vector<std::string> args{"--headless", "--dump-vars", out.Path() + "/vars.json", "--trace",
                                 out.Path() + "/trace.txt"};
   if (fs::exists(expect / "args.txt")) {
-    for (auto& w : Words(ReadText(expect / "args.txt"))) args.push_back(w);
+    for (auto& w : Words(ReadText(expect / "args.txt"))) {
+      if (const size_t at = w.find("{out}"); at != std::string::npos) w.replace(at, 5, out.Path());
+      args.push_back(w);
+    }
   }
   args.push_back(built.string());
   const test::ProgramRun run = test::RunProgram(kPlayer, args);
@@ -56,6 +60,12 @@ TEST_P(TitleRun, MatchesItsExpectations) {
     mismatch += "trace differs:\n" + ReadText(out.Path() + "/trace.txt");
   if (fs::exists(expect / "stderr.txt") && ReadText(expect / "stderr.txt") != run.err)
     mismatch += "stderr differs:\n" + run.err;
+  for (const auto& entry : fs::directory_iterator(expect)) {
+    if (entry.path().extension() != ".png") continue;
+    const fs::path shot = fs::path(out.Path()) / entry.path().filename();
+    if (!fs::exists(shot) || ReadText(shot) != ReadText(entry.path()))
+      mismatch += "screenshot " + entry.path().filename().string() + " differs; ";
+  }
 
   if (fs::exists(expect / "known_failure")) {
     EXPECT_FALSE(mismatch.empty()) << name << " passes now: remove expect/known_failure ("
