@@ -6,7 +6,9 @@
 #include "core/sjis.h"
 #include "resources/archive_directory.h"
 #include "resources/big_file_stream.h"
+#include "resources/big_resource_stream.h"
 #include "resources/local_names.h"
+#include "resources/pe_resources.h"
 #include "resources/stream_records.h"
 #include "resources/zlib_codec.h"
 
@@ -32,6 +34,7 @@ void TVrFileCollection::Reset() {
   Clear();
   source_.reset();
   folder_.clear();
+  file_base_ = 0;
   version_ = 0;
 }
 
@@ -83,9 +86,25 @@ void TVrFileCollection::OpenStream(std::unique_ptr<TQnBigStream> source) {
   ReadDirectory(*source_, source_->GetPosition());
 }
 
-void TVrFileCollection::OpenResource(const std::string&, const std::string&, const std::string&) {
+void TVrFileCollection::OpenResource(const std::string& module_file, const std::string& resource_name,
+                                     const std::string& resource_type) {
   Reset();
-  throw EOrvaError("リソースが見つかりません");
+  file_name_ = module_file;
+  std::unique_ptr<TQnBigStream> file;
+  try {
+    file = std::make_unique<TQnBigFileStream>(module_file, BigFileMode::kRead);
+  } catch (const EOrvaError&) {
+    // A module that cannot be loaded gives an empty source, as a library that failed to load did.
+    return;
+  }
+  const std::optional<PeResourceLocation> resource = FindPeResource(*file, resource_type, resource_name);
+  if (!resource || resource->size == 0) throw EOrvaError("リソースが見つかりません");
+  auto stream = std::make_unique<TQnBigResourceStream>(std::move(file), resource->offset, resource->size,
+                                                       resource_name, resource_type);
+  stream->SetPosition(0);
+  ReadDirectory(*stream, 0);
+  source_ = std::move(stream);
+  file_base_ = resource->offset;
 }
 
 void TVrFileCollection::ReadDirectory(TQnBigStream& directory_stream, int64_t base) {
@@ -180,7 +199,7 @@ std::unique_ptr<TRangeStream> TVrFileCollection::EntryRange(std::string_view nam
   TVrFile* entry = FindFile(name);
   if (!source_ || entry == nullptr || entry->memory || file_name_.empty()) return nullptr;
   // An empty entry gets an empty window, not the rest of the archive.
-  return std::make_unique<TFileRangeStream>(file_name_, entry->offset, std::max<int64_t>(entry->size, 0));
+  return std::make_unique<TFileRangeStream>(file_name_, file_base_ + entry->offset, std::max<int64_t>(entry->size, 0));
 }
 
 }  // namespace orva

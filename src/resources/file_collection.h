@@ -40,9 +40,11 @@ class TVrFileCollection : public THashCollection {
   void Open(const std::string& path);
   // Reads the directory at the source's position (the archive's start).
   void OpenStream(std::unique_ptr<TQnBigStream> source);
-  // Resource archives of an executable do not exist on Linux.
-  [[noreturn]] void OpenResource(const std::string& module_file, const std::string& resource_name,
-                                 const std::string& resource_type);
+  // Makes the table the directory of the archive stored as a resource of the program file
+  // module_file, read in place. A file that cannot be opened leaves the table empty; a missing or
+  // empty resource raises "リソースが見つかりません"; a damaged program file raises its error.
+  void OpenResource(const std::string& module_file, const std::string& resource_name,
+                    const std::string& resource_type);
 
   // The entry's contents, inflated, into destination (left at position 0): from the archive, else
   // from the folder. Raises "<name>:ファイルがありません" when neither has it.
@@ -56,6 +58,9 @@ class TVrFileCollection : public THashCollection {
 
   // Writes every entry as a version-102 archive from the destination's position 0.
   bool WriteArchive(TQnBigStream& destination);
+
+  // Where the source's position 0 lies in FileName(): 0, or the start of a resource archive.
+  int64_t FileBase() const { return file_base_; }
 
   // A read-only window onto the entry's bytes as stored; nothing when there is no archive or entry.
   std::unique_ptr<TRangeStream> EntryRange(std::string_view name);
@@ -79,6 +84,7 @@ class TVrFileCollection : public THashCollection {
 
   std::string folder_;
   std::string file_name_;
+  int64_t file_base_ = 0;
   std::unique_ptr<TQnBigStream> source_;
   int32_t version_ = 0;
 };

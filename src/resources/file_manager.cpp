@@ -78,6 +78,8 @@ int TVrFileManager::AddResourceArchive(const std::string& module_file, const std
                                        const std::string& resource_type) {
   auto table = std::make_unique<TVrFileCollection>();
   table->OpenResource(module_file, resource_name, resource_type);
+  sources_.push_back(std::move(table));
+  return static_cast<int>(sources_.size()) - 1;
 }
 
 void TVrFileManager::RemoveSource(int index) {

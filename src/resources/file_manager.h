@@ -49,7 +49,7 @@ class TVrFileManager {
 
   // The index of the new source, or -1 when a source of that folder exists.
   int AddArchive(const std::string& path);
-  // Resource archives of an executable do not exist on Linux: raises "リソースが見つかりません".
+  // An archive stored as a resource of a program file; when that raises, nothing is added.
   int AddResourceArchive(const std::string& module_file, const std::string& resource_name,
                          const std::string& resource_type);
   void RemoveSource(int index);

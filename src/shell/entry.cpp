@@ -11,6 +11,7 @@
 #include "shell/command_line.h"
 #include "shell/player_mode.h"
 #include "shell/title_folder.h"
+#include "shell/title_program.h"
 
 namespace orva {
 
@@ -47,7 +48,8 @@ int RunPlayer(const std::vector<std::string>& args, std::ostream& out, std::ostr
   try {
     const bool config_mode = options.title_argument && IsConfigArgument(*options.title_argument);
     // Two configuration dialogs cannot be open at once while a dialog and a running player can.
-    const TitleLocation title = LocateTitle(options.title_argument, platform::CurrentDirectory());
+    TitleLocation title = LocateTitle(options.title_argument, platform::CurrentDirectory());
+    if (!config_mode) title = ChooseTitleProgram(title);
     // The folder itself is guarded, however it is spelt: its canonical path, letter case kept.
     const std::string key = config_mode ? "config" : "title:" + platform::CanonicalFolder(title.folder);
     auto guard = platform::InstanceLock::TryAcquire(key);

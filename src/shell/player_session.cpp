@@ -10,6 +10,7 @@
 #include "resources/file_manager.h"
 #include "resources/local_files.h"
 #include "resources/local_names.h"
+#include "resources/program_archives.h"
 #include "scenario/command_factory.h"
 #include "scenario/project.h"
 #include "script/builtins/function_manager.h"
@@ -23,16 +24,6 @@ namespace {
 std::string WithSlash(std::string folder) {
   if (!folder.empty() && folder.back() != '/') folder += '/';
   return folder;
-}
-
-// An executable carries an archive when its last two bytes are "oa".
-bool HasAppendedArchive(const std::string& path) {
-  try {
-    const std::string bytes = ReadLocalFile(path);
-    return bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "oa") == 0;
-  } catch (const EOrvaError&) {
-    return false;
-  }
 }
 
 }  // namespace
@@ -70,7 +61,10 @@ bool PlayerSession::Start() {
   const bool from_executable = !title_.executable.empty();
   try {
     if (from_executable) {
-      if (HasAppendedArchive(title_.executable)) files_->AddArchive(title_.executable);
+      // The resource comes before the appended archive, as the original adds them.
+      const ProgramArchives archives = FindProgramArchives(title_.executable);
+      if (archives.resource) files_->AddResourceArchive(title_.executable, kArchiveResourceName, kArchiveResourceType);
+      if (archives.appended) files_->AddArchive(title_.executable);
     } else if (const std::optional<std::string> archive = FindLocalFile(folder, "game.dat")) {
       files_->AddArchive(*archive);
     }

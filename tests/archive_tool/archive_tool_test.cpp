@@ -12,6 +12,7 @@
 #include "resources/archive_builder.h"
 #include "resources/atomic_file.h"
 #include "resources/file_collection.h"
+#include "resources/program_builder.h"
 #include "resources/resources_support.h"
 #include "resources/zlib_codec.h"
 
@@ -121,6 +122,27 @@ TEST(ArchiveTool, ListsTheArchiveAppendedToAProgram) {
   EXPECT_NE(listed.out.find("\"name\": \"start.osb\""), std::string::npos);
   EXPECT_NE(listed.out.find("\"stored\": false, \"timestamp\": 0, \"crc\": 0"), std::string::npos);
   EXPECT_EQ(RunTool(scratch, {"cat", program, "start.osb"}).out, "page");
+}
+
+// A program whose archive is its "DUMMY" resource; a damaged one gives one line.
+TEST(ArchiveTool, ReadsTheArchiveStoredAsAProgramResource) {
+  test::ScratchFolder scratch;
+  const std::string archive = BuildArchive(102, {MakeBuiltEntry("start.osb", "page", false)}) + "vf";
+  std::string bytes = BuildProgramWithResources({{"BINTYPE", "DUMMY", archive}});
+  const std::string program = scratch.Write("GAME.EXE", bytes);
+  Outcome listed = RunTool(scratch, {"list", "--json", program});
+  ASSERT_EQ(listed.status, 0) << listed.err;
+  EXPECT_NE(listed.out.find("\"name\": \"start.osb\""), std::string::npos);
+  const size_t data_at = bytes.find(archive) + archive.size() - 2 - MakeBuiltEntry("s", "page", false).data.size();
+  EXPECT_NE(listed.out.find("\"offset\": " + std::to_string(data_at) + ","), std::string::npos) << listed.out;
+  EXPECT_EQ(RunTool(scratch, {"cat", program, "START.OSB"}).out, "page");
+
+  bytes[0x214] = 0;  // the type's directory becomes the root itself
+  bytes[0x217] = static_cast<char>(0x80);
+  const std::string damaged = scratch.Write("damaged.exe", bytes);
+  Outcome outcome = RunTool(scratch, {"list", damaged});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "orva-archive: damaged program file: the resource directory loops\n");
 }
 
 TEST(ArchiveTool, ExtractRefusesNamesThatLeaveTheOutputFolder) {

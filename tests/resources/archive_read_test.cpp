@@ -201,8 +201,10 @@ TEST(ArchiveRead, MemoryEntriesAndDeletion) {
   } catch (const EOrvaError& e) {
     EXPECT_STREQ(e.what(), "無い.txt:ファイルがありません");
   }
+  // A program file that cannot be opened leaves the table empty, without an error.
   TVrFileCollection resource;
-  EXPECT_THROW(resource.OpenResource("self", "LOGO", "DATA"), EOrvaError);
+  resource.OpenResource("no such program", "LOGO", "DATA");
+  EXPECT_EQ(resource.Count(), 0);
 }
 
 }  // namespace

@@ -73,8 +73,9 @@ TEST(FileManager, LooksInTheBaseFolderThenTheSourcesInOrderThenTheDiscs) {
   EXPECT_EQ(m.AddArchive(""), -1);
   EXPECT_EQ(m.AddArchive(title.folder.Path() + "title/"), 3);  // a folder source
   EXPECT_EQ(m.AddArchive(title.folder.Path() + "TITLE/"), -1);
-  EXPECT_THROW(m.AddResourceArchive("self", "LOGO", "DATA"), EOrvaError);
-  EXPECT_EQ(m.SourceCount(), 4);
+  // A program file that cannot be opened gives an empty source, as a library that failed to load.
+  EXPECT_EQ(m.AddResourceArchive(title.folder.Path() + "absent.exe", "LOGO", "DATA"), 4);
+  EXPECT_EQ(m.SourceCount(), 5);
 }
 
 TEST(FileManager, MapsWindowsNamesToTheLinuxDisk) {

@@ -4,6 +4,7 @@
 #include "core/encoding.h"
 #include "core/error.h"
 #include "resources/local_names.h"
+#include "resources/program_archives.h"
 
 namespace orva::archive_tool {
 namespace {
@@ -31,6 +32,15 @@ std::string JsonString(std::string_view utf8) {
 std::unique_ptr<TVrFileCollection> OpenArchive(const std::string& path) {
   if (!LocalFileExists(path)) throw EOrvaError(path + ": no such file");
   auto table = std::make_unique<TVrFileCollection>();
+  // A program may carry its archive appended or as a resource; the appended one is listed when
+  // it has both.
+  if (IsProgramFileName(path)) {
+    const ProgramArchives archives = FindProgramArchives(path);
+    if (!archives.appended && archives.resource) {
+      table->OpenResource(path, kArchiveResourceName, kArchiveResourceType);
+      return table;
+    }
+  }
   table->Open(path);
   return table;
 }
@@ -58,7 +68,7 @@ void List(const std::string& path, bool json, std::ostream& out) {
       out << entry.size << '\t' << (entry.stored ? 1 : 0) << '\t' << crc << '\t' << line_name << '\n';
       continue;
     }
-    out << (i == 0 ? "\n" : ",\n") << "  {\"name\": " << JsonString(name) << ", \"offset\": " << entry.offset
+    out << (i == 0 ? "\n" : ",\n") << "  {\"name\": " << JsonString(name) << ", \"offset\": " << table->FileBase() + entry.offset
         << ", \"size\": " << entry.size << ", \"stored\": " << (entry.stored ? "true" : "false")
         << ", \"timestamp\": " << static_cast<uint32_t>(entry.timestamp) << ", \"crc\": " << entry.crc
         << ", \"crc_of_plain\": " << (entry.crc_of_plain ? "true" : "false") << "}";

@@ -27,7 +27,8 @@ constexpr const char* kHelp =
     "  orva-archive create OUT INPUTDIR  a version-102 archive of every regular file under INPUTDIR\n"
     "\n"
     "PATH is an archive file (split volumes name.001... and a .ext companion directory are honoured)\n"
-    "or a program (.exe/.scr) with an appended archive. Names are shown and taken as UTF-8.\n"
+    "or a program (.exe/.scr) with an appended archive or one stored as its \"DUMMY\" resource.\n"
+    "Names are shown and taken as UTF-8.\n"
     "Exit status: 0 success, 1 error, 2 usage error.\n";
 
 void Run(const std::vector<std::string>& args) {
