@@ -117,6 +117,46 @@ class Canvas {
   }
 
   bool HasColour() const { return colour_base_ != nullptr; }
+  int32_t Width() const { return width_; }
+  int32_t Height() const { return height_; }
+  int32_t ColourBytes() const { return colour_bytes_; }
+  bool Standard32() const {
+    return colour_bytes_ == 4 && masks_[0] == 0xFF0000 && masks_[1] == 0xFF00 && masks_[2] == 0xFF;
+  }
+  uint8_t* CoverageRow(int32_t y) { return coverage_base_ + static_cast<ptrdiff_t>(y) * coverage_pitch_; }
+  uint8_t* ColourRow(int32_t y) { return colour_base_ + static_cast<ptrdiff_t>(y) * colour_pitch_; }
+
+  // The compositing rule with the pixel format fixed at compile time: 0 bytes = no colour surface,
+  // 2 = 15/16-bit through the masks, 4 = 32-bit through the masks, 5 = 32-bit 8-8-8.
+  template <int kFormat, bool kChecked>
+  void CompositeFast(int32_t x, int32_t y, uint8_t q, uint32_t k, const CompositeTables& tables) {
+    if constexpr (kChecked) {
+      if (!Inside(x, y)) return;
+    }
+    uint8_t* c = CoverageRow(y) + x;
+    if (q == 255) {
+      *c = 255;
+      if constexpr (kFormat == 2) *(reinterpret_cast<uint16_t*>(ColourRow(y)) + x) = static_cast<uint16_t>(k);
+      if constexpr (kFormat >= 4) *(reinterpret_cast<uint32_t*>(ColourRow(y)) + x) = k;
+      return;
+    }
+    *c = tables.grown[q][*c];
+    if constexpr (kFormat == 0) return;
+    const uint32_t t = tables.share[q][*c];
+    if constexpr (kFormat == 5) {
+      uint32_t* p = reinterpret_cast<uint32_t*>(ColourRow(y)) + x;
+      const uint32_t v = *p;
+      const uint32_t rb = ((t * (k & 0xFF00FF) + (255 - t) * (v & 0xFF00FF)) >> 8) & 0xFF00FF;
+      const uint32_t g = ((t * (k & 0xFF00) + (255 - t) * (v & 0xFF00)) >> 8) & 0xFF00;
+      *p = rb | g;
+    } else if constexpr (kFormat == 4) {
+      uint32_t* p = reinterpret_cast<uint32_t*>(ColourRow(y)) + x;
+      *p = Mix(t, k, *p);
+    } else if constexpr (kFormat == 2) {
+      uint16_t* p = reinterpret_cast<uint16_t*>(ColourRow(y)) + x;
+      *p = static_cast<uint16_t>(Mix(t, k, *p));
+    }
+  }
 
  private:
   TCustomDIBX& colour_;
@@ -166,17 +206,69 @@ int32_t CentringShift(const TFontPixel& glyph, int32_t cell_width) {
   return static_cast<int32_t>(std::max<int64_t>(0, s - glyph.OffsetX));
 }
 
-// Every covered pixel composited at every offset of the square of side 2 bw + 1 but its centre.
-void Grow(Canvas& canvas, const TFontPixel& glyph, int32_t px, int32_t py, int32_t bw, uint32_t k) {
+template <int kFormat, bool kChecked>
+void GrowIn(Canvas& canvas, const TFontPixel& glyph, int32_t px, int32_t py, int32_t bw, uint32_t k) {
+  const CompositeTables& tables = Tables();
   for (int32_t y = 0; y < glyph.BoxHeight; ++y) {
+    const uint8_t* row = glyph.Coverage.data() + static_cast<size_t>(y) * glyph.BoxWidth;
     for (int32_t x = 0; x < glyph.BoxWidth; ++x) {
-      const uint8_t q = glyph.CoverageAt(x, y);
+      const uint8_t q = row[x];
       if (q == 0) continue;
       for (int32_t j = -bw; j <= bw; ++j) {
         for (int32_t i = -bw; i <= bw; ++i) {
-          if (i != 0 || j != 0) canvas.Composite(px + x + i, py + y + j, q, k);
+          if (i != 0 || j != 0) canvas.CompositeFast<kFormat, kChecked>(px + x + i, py + y + j, q, k, tables);
         }
       }
+    }
+  }
+}
+
+template <int kFormat>
+void GrowAs(Canvas& canvas, const TFontPixel& glyph, int32_t px, int32_t py, int32_t bw, uint32_t k) {
+  const bool inside = px - bw >= 0 && py - bw >= 0 && px + glyph.BoxWidth + bw <= canvas.Width() &&
+                      py + glyph.BoxHeight + bw <= canvas.Height();
+  if (inside) {
+    GrowIn<kFormat, false>(canvas, glyph, px, py, bw, k);
+  } else {
+    GrowIn<kFormat, true>(canvas, glyph, px, py, bw, k);
+  }
+}
+
+// Every covered pixel composited at every offset of the square of side 2 bw + 1 but its centre,
+// row by row, in the order the border's partial coverages accumulate.
+void Grow(Canvas& canvas, const TFontPixel& glyph, int32_t px, int32_t py, int32_t bw, uint32_t k) {
+  if (canvas.Width() == 0) return;
+  if (!canvas.HasColour()) return GrowAs<0>(canvas, glyph, px, py, bw, k);
+  if (canvas.Standard32()) return GrowAs<5>(canvas, glyph, px, py, bw, k);
+  if (canvas.ColourBytes() == 4) return GrowAs<4>(canvas, glyph, px, py, bw, k);
+  GrowAs<2>(canvas, glyph, px, py, bw, k);
+}
+
+// The plain glyph: colour where covered, the larger coverage kept; clipped once, then row by row.
+void Stamp(Canvas& canvas, const TFontPixel& glyph, int32_t px, int32_t py, uint32_t k) {
+  const int32_t x0 = std::max(0, -px), y0 = std::max(0, -py);
+  const int32_t x1 = std::min(glyph.BoxWidth, canvas.Width() - px), y1 = std::min(glyph.BoxHeight, canvas.Height() - py);
+  if (x0 >= x1 || y0 >= y1) return;
+  const int32_t bytes = canvas.HasColour() ? canvas.ColourBytes() : 0;
+  for (int32_t y = y0; y < y1; ++y) {
+    const uint8_t* from = glyph.Coverage.data() + static_cast<size_t>(y) * glyph.BoxWidth;
+    uint8_t* cov = canvas.CoverageRow(py + y) + px;
+    if (bytes == 4) {
+      uint32_t* col = reinterpret_cast<uint32_t*>(canvas.ColourRow(py + y)) + px;
+      for (int32_t x = x0; x < x1; ++x) {
+        const uint8_t q = from[x];
+        cov[x] = std::max(cov[x], q);
+        col[x] = q != 0 ? k : col[x];
+      }
+    } else if (bytes == 2) {
+      uint16_t* col = reinterpret_cast<uint16_t*>(canvas.ColourRow(py + y)) + px;
+      for (int32_t x = x0; x < x1; ++x) {
+        const uint8_t q = from[x];
+        cov[x] = std::max(cov[x], q);
+        col[x] = q != 0 ? static_cast<uint16_t>(k) : col[x];
+      }
+    } else {
+      for (int32_t x = x0; x < x1; ++x) cov[x] = std::max(cov[x], from[x]);
     }
   }
 }
@@ -196,20 +288,13 @@ TRect TFontPixelManager::DrawGlyph(const TFontPixel& glyph, TCustomDIBX& colour,
                        glyph.BoxHeight + 2 * bw + sw);
   Canvas canvas(colour, coverage);
   const auto native = [&](int32_t c) { return static_cast<uint32_t>(colour.ColorToPixel(c)); };
-  const uint32_t k = native(color), border = native(borderColor), shadow = native(shadowColor);
+  const uint32_t k = native(color);
+  const bool decorated = bw != 0 || sw != 0;
+  const uint32_t border = decorated ? native(borderColor) : 0, shadow = decorated ? native(shadowColor) : 0;
   const int32_t underline = glyph.UnderlineSize, strike = glyph.StrikeSize;
 
   if (bw == 0 && sw == 0) {
-    const int32_t px = x + glyph.OffsetX + s, py = y + glyph.OffsetY;
-    for (int32_t gy = 0; gy < glyph.BoxHeight; ++gy) {
-      for (int32_t gx = 0; gx < glyph.BoxWidth; ++gx) {
-        const uint8_t q = glyph.CoverageAt(gx, gy);
-        if (q == 0 || !canvas.Inside(px + gx, py + gy)) continue;
-        uint8_t& c = canvas.CoverageAt(px + gx, py + gy);
-        c = std::max(c, q);
-        canvas.SetColour(px + gx, py + gy, k);
-      }
-    }
+    if (canvas.Width() > 0) Stamp(canvas, glyph, x + glyph.OffsetX + s, y + glyph.OffsetY, k);
     if (underline > 0) {
       const TRect band = Band(x, y + cell_h - underline, cell_w, underline);
       canvas.FillBand(band, k, false);

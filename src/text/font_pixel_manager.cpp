@@ -43,6 +43,11 @@ std::unique_ptr<TFontPixelManager> TFontPixelManager::create(std::unique_ptr<pla
   return std::unique_ptr<TFontPixelManager>(new TFontPixelManager(library, std::move(matcher)));
 }
 
+void TFontPixelManager::Flush() {
+  for (auto& bucket : buckets_) bucket.clear();
+  recent_.clear();
+}
+
 void TFontPixelManager::SetLevel(int32_t level) { level_ = degraded_ ? 0 : std::clamp(level, 0, 3); }
 
 FreeTypeFace* TFontPixelManager::OpenFace(const platform::FontFile& file) {
@@ -107,10 +112,12 @@ void TFontPixelManager::Rasterize(TFontPixel& glyph) {
   const Selected& style = *selected_;
   char32_t code_point = CodeToUnicode(glyph.Code);
   if (glyph.Code == 0x5C && style.yen) code_point = 0xA5;
-  if (code_point != 0 && !face->HasChar(code_point)) {
+  uint32_t index = face->GlyphIndex(code_point);
+  if (code_point != 0 && index == 0) {
     if (FreeTypeFace* other = FallbackFace(code_point)) {
       other->SetCellHeight(CellHeightOf(glyph.Height));
       face = other;
+      index = other->GlyphIndex(code_point);
     }
   }
   glyph.UnderlineSize = (glyph.Flags & kFontUnderline) ? style.face->UnderlineSize() : 0;
@@ -119,12 +126,13 @@ void TFontPixelManager::Rasterize(TFontPixel& glyph) {
     glyph.StrikeSize = style.face->StrikeOutSize();
   }
   RenderedGlyph& r = scratch_;
-  bool ok = level_ > 0 && face->Render(code_point, GlyphRendering::kGray, style.embolden, style.oblique, r);
+  bool ok = level_ > 0 &&
+            face->Render(index, GlyphRendering::kGray, style.embolden, style.oblique, CoverageReduction(level_), r);
   if (level_ > 0 && !ok) {
     degraded_ = true;
     level_ = 0;
   }
-  if (!ok) ok = face->Render(code_point, GlyphRendering::kMono, style.embolden, style.oblique, r);
+  if (!ok) ok = face->Render(index, GlyphRendering::kMono, style.embolden, style.oblique, CoverageReduction(0), r);
   glyph.Level = level_;
   if (!ok) {
     glyph.HasBitmap = false;
@@ -133,13 +141,8 @@ void TFontPixelManager::Rasterize(TFontPixel& glyph) {
   glyph.HasBitmap = true;
   glyph.BoxWidth = r.width;
   glyph.BoxHeight = r.height;
-  glyph.Coverage.resize(r.coverage.size());
-  if (level_ == 0) {
-    std::copy(r.coverage.begin(), r.coverage.end(), glyph.Coverage.begin());
-  } else {
-    const auto& reduce = CoverageReduction(level_);
-    for (size_t i = 0; i < r.coverage.size(); ++i) glyph.Coverage[i] = reduce[r.coverage[i]];
-  }
+  glyph.Coverage = std::move(r.coverage);
+  r.coverage = {};
   if (r.width == 0 || r.height == 0) {
     glyph.OffsetX = glyph.OffsetY = 0;
     glyph.ExtraAdvance = r.advance;

@@ -52,6 +52,8 @@ class TFontPixelManager {
                          int32_t bw, const TRect& cell);
 
   size_t CachedCount() const { return recent_.size(); }
+  // Drops every cached glyph (the faces stay open).
+  void Flush();
   // Rasterizations so far (misses).
   int64_t Rasterizations() const { return rasterizations_; }
 

@@ -6,7 +6,6 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/error.h"
 
@@ -65,16 +64,15 @@ void FreeTypeFace::SetCellHeight(int32_t height) {
   strike_position_ = Scale(os2->yStrikeoutPosition);
 }
 
-bool FreeTypeFace::HasChar(char32_t code_point) const { return FT_Get_Char_Index(face_, code_point) != 0; }
+uint32_t FreeTypeFace::GlyphIndex(char32_t code_point) const { return FT_Get_Char_Index(face_, code_point); }
 
 int32_t FreeTypeFace::LoadFlags(GlyphRendering rendering) {
   return FT_LOAD_NO_BITMAP | (rendering == GlyphRendering::kMono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
 }
 
-bool FreeTypeFace::Render(char32_t code_point, GlyphRendering rendering, bool embolden, bool oblique,
-                          RenderedGlyph& out) {
-  const FT_UInt index = FT_Get_Char_Index(face_, code_point);
-  if (FT_Load_Glyph(face_, index, LoadFlags(rendering)) != 0) return false;
+bool FreeTypeFace::Render(uint32_t glyph_index, GlyphRendering rendering, bool embolden, bool oblique,
+                          const std::array<uint8_t, 256>& levels, RenderedGlyph& out) {
+  if (FT_Load_Glyph(face_, glyph_index, LoadFlags(rendering)) != 0) return false;
   FT_GlyphSlot slot = face_->glyph;
   if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
   int32_t advance = static_cast<int32_t>((slot->advance.x + 32) >> 6);
@@ -109,7 +107,7 @@ bool FreeTypeFace::Render(char32_t code_point, GlyphRendering rendering, bool em
     if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
       for (int32_t x = 0; x < out.width; ++x) to[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
     } else {
-      std::memcpy(to, row, static_cast<size_t>(out.width));
+      for (int32_t x = 0; x < out.width; ++x) to[x] = levels[row[x]];
     }
   }
   return true;

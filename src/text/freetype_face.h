@@ -2,6 +2,7 @@
 // One font face opened with FreeType, sized as the Windows font mapper sizes a logical font: a
 // positive logical height is the cell height, so the face's Windows ascent + descent equals it.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -39,9 +40,12 @@ class FreeTypeFace {
   int32_t StrikeOutPosition() const { return strike_position_; }  // above the baseline
   int32_t StrikeOutSize() const { return strike_size_; }
 
-  bool HasChar(char32_t code_point) const;
-  // False when the rasterizer fails; embolden and oblique synthesize a style the face lacks.
-  bool Render(char32_t code_point, GlyphRendering rendering, bool embolden, bool oblique, RenderedGlyph& out);
+  // The face's glyph for the code point; 0 when the face lacks it.
+  uint32_t GlyphIndex(char32_t code_point) const;
+  // False when the rasterizer fails; embolden and oblique synthesize a style the face lacks. Gray
+  // coverage passes through `levels` (full coverage to the anti-alias level's values) as it is copied.
+  bool Render(uint32_t glyph_index, GlyphRendering rendering, bool embolden, bool oblique,
+              const std::array<uint8_t, 256>& levels, RenderedGlyph& out);
 
   // The load flags of each rendering, so that measurements can compare with FreeType itself.
   static int32_t LoadFlags(GlyphRendering rendering);

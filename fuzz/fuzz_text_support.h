@@ -1,0 +1,49 @@
+// Shared by the text fuzz targets: one glyph cache for the run, and laying out and rendering a text
+// within work bounds that keep every input fast.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "core/error.h"
+#include "platform/font_matcher.h"
+#include "script/param_collection.h"
+#include "text/font_pixel_manager.h"
+#include "text/qn_word.h"
+
+namespace orva::fuzzing {
+
+inline TFontPixelManager* GlyphCache() {
+  static std::unique_ptr<TFontPixelManager> cache = [] {
+    auto made = TFontPixelManager::create(platform::CreateFontconfigMatcher());
+    made->SetLog(nullptr);
+    return made;
+  }();
+  return cache.get();
+}
+
+// Lays the text out and renders its first page when the page and its glyphs are small enough to
+// render quickly; every glyph and row is touched.
+inline void LayOutAndRender(TQnWord& word) {
+  word.Width = 320;
+  word.PageHeight = 240;
+  std::vector<std::unique_ptr<TWdPage>> pages;
+  word.Layout(pages, 0, -1);
+  int64_t touched = 0;
+  for (const auto& page : pages)
+    for (const auto& row : page->Rows)
+      for (const TWdGlyph* g : row->Glyphs) touched += g->X + g->Y + row->Y;
+  if (touched == 42) word.CaretX = 1;
+  if (pages.empty() || word.GlyphCount() > 200 || pages[0]->PageHeight > 1024) return;
+  for (int32_t i = 0; i < word.GlyphCount(); ++i) {
+    const TWdGlyph* g = word.Glyph(i);
+    if (g->Width() > 512 || g->Height() > 512) return;
+  }
+  word.Glyphs = GlyphCache();
+  try {
+    word.RenderPage(*pages[0], true, 32);
+  } catch (const EOrvaError&) {
+  }
+}
+
+}  // namespace orva::fuzzing
