@@ -98,6 +98,7 @@ void TOrvaControl::ReadFrom(ByteReader& reader, int32_t version) {
       *s = reader.String();
     }
   }
+  ForgetScreenPosition();
   // A child record is at least a type code and the object record's name and priority.
   const int32_t count = reader.Count(1 + 4 + 4);
   TOrvaBaseList* scene = Scene();
@@ -117,6 +118,7 @@ void TOrvaControl::ReadFrom(ByteReader& reader, int32_t version) {
     }
     children_.push_back(child);
     child->parent_ = this;
+    child->ForgetScreenPosition();
     child->ReadFrom(reader, version);
   }
   SortChildren();

@@ -35,8 +35,8 @@ int Depth(const TOrvaControl* control) {
 }  // namespace
 
 bool SortsBefore(const TOrvaObject& a, const TOrvaObject& b) {
-  const std::string an = a.GetName();
-  const std::string bn = b.GetName();
+  const std::string& an = a.Name();
+  const std::string& bn = b.Name();
   const bool a_top = an == kSnapshotName;
   const bool b_top = bn == kSnapshotName;
   if (a_top != b_top) return b_top;
@@ -164,6 +164,8 @@ void TOrvaControl::SetGeometry(int32_t& field, int32_t value, bool position) {
   field = value;
   if (&field == &left_) motion_left_ = 0;
   if (&field == &top_) motion_top_ = 0;
+  // A mirrored control is anchored from its right or bottom edge: its size moves it too.
+  ForgetScreenPosition();
   Invalidate();
   if (position) PositionChanged();
 }
@@ -186,6 +188,7 @@ void TOrvaControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t h
   top_ = top;
   width_ = width;
   height_ = height;
+  ForgetScreenPosition();
   Invalidate();
   PositionChanged();
 }
@@ -194,6 +197,7 @@ void TOrvaControl::SetPosZoomed(bool v) {
   if (pos_zoomed_ == v) return;
   Invalidate();
   pos_zoomed_ = v;
+  ForgetScreenPosition();
   Invalidate();
   PositionChanged();
 }
@@ -229,7 +233,8 @@ int32_t TOrvaControl::ScreenAxis(bool vertical) const {
   const int32_t plus = vertical ? plus_y_ : plus_x_;
   int64_t parent_origin = 0;
   if (parent_ != nullptr) {
-    parent_origin = int64_t{parent_->ScreenAxis(vertical)} - (vertical ? parent_->GetScrollY() : parent_->GetScrollX());
+    parent_origin = int64_t{vertical ? parent_->GetScreenTop() : parent_->GetScreenLeft()} -
+                    (vertical ? parent_->GetScrollY() : parent_->GetScrollX());
   }
   const int32_t z = vertical ? GetZoomY() : GetZoomX();
   const bool flipped = vertical ? GetFlipV() : GetFlipH();
@@ -257,8 +262,28 @@ int32_t TOrvaControl::ScreenAxis(bool vertical) const {
   return Wrap(parent_origin + base - anchor + plus);
 }
 
-int32_t TOrvaControl::GetScreenLeft() const { return ScreenAxis(false); }
-int32_t TOrvaControl::GetScreenTop() const { return ScreenAxis(true); }
+void TOrvaControl::KeepScreenPosition() const {
+  if (screen_known_) return;
+  screen_left_ = ScreenAxis(false);
+  screen_top_ = ScreenAxis(true);
+  screen_known_ = true;
+}
+
+void TOrvaControl::ForgetScreenPosition() {
+  if (!screen_known_ && children_.empty()) return;
+  screen_known_ = false;
+  for (TOrvaControl* child : children_) child->ForgetScreenPosition();
+}
+
+int32_t TOrvaControl::GetScreenLeft() const {
+  KeepScreenPosition();
+  return screen_left_;
+}
+
+int32_t TOrvaControl::GetScreenTop() const {
+  KeepScreenPosition();
+  return screen_top_;
+}
 int32_t TOrvaControl::GetLocalLeft() const { return LocalAxis(false); }
 int32_t TOrvaControl::GetLocalTop() const { return LocalAxis(true); }
 
@@ -354,6 +379,7 @@ void TOrvaControl::SetParent(TOrvaControl* parent) {
   }
   parent_ = parent;
   parent->AddChild(this);
+  ForgetScreenPosition();
   if (parent->IsCabinet()) EnterCabinet();
   Invalidate();
   ReviseFocusAfterMove();
@@ -371,8 +397,10 @@ void TOrvaControl::ReviseFocusAfterMove() {
 }
 
 void TOrvaControl::AddChild(TOrvaControl* child) {
-  children_.push_back(child);
-  SortChildren();
+  // The list is kept sorted: the child goes after every sibling that does not sort after it.
+  auto at = std::upper_bound(children_.begin(), children_.end(), child,
+                             [](const TOrvaControl* a, const TOrvaControl* b) { return SortsBefore(*a, *b); });
+  children_.insert(at, child);
 }
 
 void TOrvaControl::RemoveChild(TOrvaControl* child) {
@@ -384,6 +412,7 @@ void TOrvaControl::DetachFromParent() {
   if (parent_ == nullptr) return;
   parent_->RemoveChild(this);
   parent_ = nullptr;
+  ForgetScreenPosition();
 }
 
 void TOrvaControl::SortChildren() {
@@ -521,6 +550,7 @@ void TOrvaControl::ChildRectChanged(const TRect& rect) {
 }
 
 void TOrvaControl::PositionChanged() {
+  ForgetScreenPosition();
   for (TOrvaControl* child : children_) child->PositionChanged();
 }
 
@@ -539,8 +569,9 @@ void TOrvaControl::DrawChildren(TCustomDIBX& surface) {
       if (!child->visible_ || child->IsCabinet()) continue;
       const TRect child_clip = child->ScreenClipRect();
       const TRect clip = child_clip.IsEmpty() ? area : Intersect(area, child_clip);
-      // An empty clip would read as no clip at all.
-      if (clip.IsEmpty()) continue;
+      // An empty clip would read as no clip at all. A control draws itself and its children
+      // inside its own rectangle, so one outside the area has nothing to draw.
+      if (clip.IsEmpty() || Intersect(clip, child->GetBoundsRect()).IsEmpty()) continue;
       surface.SetClipRect(clip);
       child->Draw(surface);
       surface.SetClipRect(saved);

@@ -83,8 +83,12 @@ class TOrvaControl : public TOrvaObject {
   virtual TCustomDIBX* GetOwnSurface() const { return nullptr; }
   bool HasMotion() const { return false; }
 
+  // Screen positions are kept until the control or an ancestor moves: setters of anything that
+  // moves a control (its geometry, its parent, and in the concrete types zoom, mirroring and
+  // scrolling) call ForgetScreenPosition.
   int32_t GetScreenLeft() const;
   int32_t GetScreenTop() const;
+  void ForgetScreenPosition();
   int32_t GetLocalLeft() const;
   int32_t GetLocalTop() const;
   TRect GetBoundsRect() const;
@@ -192,6 +196,7 @@ class TOrvaControl : public TOrvaObject {
 
  private:
   int32_t ScreenAxis(bool vertical) const;
+  void KeepScreenPosition() const;
   int32_t LocalAxis(bool vertical) const;
   void SetGeometry(int32_t& field, int32_t value, bool position);
   void SetClip(int32_t& field, int32_t value);
@@ -215,6 +220,8 @@ class TOrvaControl : public TOrvaObject {
   int32_t clip_left_ = 0, clip_top_ = 0, clip_width_ = 0, clip_height_ = 0;
   int32_t motion_left_ = 0, motion_top_ = 0;
   int32_t plus_x_ = 0, plus_y_ = 0;
+  mutable bool screen_known_ = false;
+  mutable int32_t screen_left_ = 0, screen_top_ = 0;
   bool ani_paused_ = false;
   bool handle_key_ = false;
   std::string on_key_down_, on_key_up_, on_key_repeat_, on_focus_in_, on_focus_out_;

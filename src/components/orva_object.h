@@ -55,6 +55,7 @@ class TOrvaObject {
 
   // Names are exact byte strings, unique within the scene (see SetName of each class).
   std::string GetName() const { return name_; }
+  const std::string& Name() const { return name_; }
   virtual void SetName(std::string name);
   std::string GetTag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }

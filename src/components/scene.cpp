@@ -108,7 +108,7 @@ TOrvaControl* TOrvaBaseList::FindControl(const std::string& name) const {
   if (name == kBase1Name) return bases_[1].get();
   if (!name_counts_.contains(name)) return nullptr;
   for (const auto& item : items_) {
-    if (TOrvaControl* control = item->AsControl(); control != nullptr && item->GetName() == name) return control;
+    if (TOrvaControl* control = item->AsControl(); control != nullptr && item->Name() == name) return control;
   }
   return nullptr;
 }
@@ -116,7 +116,7 @@ TOrvaControl* TOrvaBaseList::FindControl(const std::string& name) const {
 TOrvaObject* TOrvaBaseList::OtherNamed(const std::string& name, const TOrvaObject* self) const {
   if (name.empty() || !name_counts_.contains(name)) return nullptr;
   for (const auto& item : items_) {
-    if (item.get() != self && item->GetName() == name) return item.get();
+    if (item.get() != self && item->Name() == name) return item.get();
   }
   return nullptr;
 }
@@ -131,7 +131,7 @@ std::string TOrvaBaseList::UniqueName(const std::string& prefix) const {
 int TOrvaBaseList::IndexOfName(const std::string& name) const {
   if (name.empty() || !name_counts_.contains(name)) return -1;
   for (size_t i = 0; i < items_.size(); ++i) {
-    if (items_[i]->GetName() == name) return static_cast<int>(i);
+    if (items_[i]->Name() == name) return static_cast<int>(i);
   }
   return -1;
 }
