@@ -99,9 +99,10 @@ TEST(HeadlessRuns, TwoRunsOfTheDemoGiveTheSameBytes) {
   for (auto& output : outputs) {
     test::TemporaryFolder out;
     const auto run = test::RunProgram(kPlayer, {"--headless", "--dump-vars", out.Path() + "/v.json", "--trace",
-                                                out.Path() + "/t.txt", demo});
+                                                out.Path() + "/t.txt", "--screenshot", "20:" + out.Path() + "/s.png",
+                                                demo});
     ASSERT_EQ(run.status, 0) << run.err;
-    output = ReadText(out.Path() + "/v.json") + ReadText(out.Path() + "/t.txt");
+    output = ReadText(out.Path() + "/v.json") + ReadText(out.Path() + "/t.txt") + ReadText(out.Path() + "/s.png");
   }
   EXPECT_FALSE(outputs[0].empty());
   EXPECT_EQ(outputs[0], outputs[1]);
