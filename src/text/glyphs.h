@@ -13,6 +13,9 @@
 
 namespace orva {
 
+class ByteReader;
+class ByteWriter;
+class TCustomDIBX;
 class TOrvaParser;
 class TQnWord;
 class TWdRow;
@@ -195,13 +198,54 @@ class TWdRow {
   bool HasVisible() const;
 };
 
+// A page of rows with the state of its progressive display.
 class TWdPage {
  public:
   std::vector<std::unique_ptr<TWdRow>> Rows;
   int32_t PageHeight = 0;
+  TQnWord* Word = nullptr;  // the text whose glyphs the rows show
+
+  int32_t ScrollOffset = 0;
+  TWdGlyph* HoverGlyph = nullptr;
+  std::vector<TWdReal*> FadeList;
+  std::vector<TWdImg*> AnimatedList;
+  int32_t TimeBudget = 0;
+  int32_t RowIndex = 0;
+  int32_t GlyphIndex = 0;
+  int32_t SkipTicks = 1;
+  std::string EventText;
+  int32_t FadeAccumulator = 0;
+  uint8_t Finished = 0;
+  uint8_t AfterEvent = 0;
+  std::string VarText;
 
   TWdGlyph* FirstGlyph() const;
   TWdGlyph* LastGlyph() const;
+
+  // Setting the scroll offset also resumes the display.
+  void SetScrollOffset(int32_t offset);
+  void RestartDisplay();
+  void ResumeDisplay();
+  // One owner update: shows the glyphs whose time has come, fades, animates, reports events.
+  // finished is true once, in the step after the last glyph has faded in.
+  void DisplayStep(int32_t frame_elapsed, bool& finished, std::string& shown_text);
+  bool IsDisplaying() const;
+
+  TWdGlyph* GlyphAt(int32_t x, int32_t y) const;
+  // Highlights the link run under the point; (-1, -1) removes the highlight.
+  void HoverAt(int32_t x, int32_t y);
+  std::string HoverText() const;
+  void DrawPage(TCustomDIBX& target);
+
+  void WriteDisplayState(ByteWriter& writer) const;
+  void ReadDisplayState(ByteReader& reader);
+  void CollectVarText();
+
+ private:
+  int32_t RowCount() const;
+  int32_t RowTop(const TWdRow& row) const;
+  TRect TargetRect(const TWdGlyph& g) const;
+  std::vector<TWdGlyph*> LinkRun(TWdGlyph* first) const;
 };
 
 }  // namespace orva

@@ -8,6 +8,8 @@
 
 namespace orva {
 
+class TCustomDIBX;
+
 class InlineImage {
  public:
   virtual ~InlineImage() = default;
@@ -15,6 +17,11 @@ class InlineImage {
   virtual int32_t Width() const = 0;
   virtual int32_t Height() const = 0;
   virtual int32_t FrameCount() const = 0;
+  // Moves the frames on by the elapsed milliseconds (looping); true when the frame shown changed.
+  virtual bool Advance(int32_t elapsed) = 0;
+  // Draws the current frame at a level: up to 254 blended, 255 copied, 256 and above added with
+  // strength level - 256; through the frame's mask, else with its colour key.
+  virtual void Draw(TCustomDIBX& target, int32_t x, int32_t y, int32_t level) = 0;
 };
 
 class InlineImageSource {

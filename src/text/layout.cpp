@@ -188,6 +188,7 @@ void TQnWord::Layout(std::vector<std::unique_ptr<TWdPage>>& pages, int32_t first
       if (f.page == nullptr) {
         pages.push_back(std::make_unique<TWdPage>());
         f.page = pages.back().get();
+        f.page->Word = this;
         made.push_back(f.page);
         f.y = 0;
       }
@@ -227,6 +228,7 @@ void TQnWord::Layout(std::vector<std::unique_ptr<TWdPage>>& pages, int32_t first
       f.page->Rows.pop_back();
       pages.push_back(std::make_unique<TWdPage>());
       f.page = pages.back().get();
+      f.page->Word = this;
       made.push_back(f.page);
       f.y = 0;
       f.row = nullptr;

@@ -30,10 +30,7 @@ void TQnWord::RenderChar(TWdChar& glyph, TWdRow& row, size_t index_in_row, int32
   const std::string& font = (d != nullptr && !d->FontName.empty()) ? d->FontName : FontName;
   uint8_t flags = d != nullptr ? d->Flags : 0;
   if (!glyph.Link.empty()) flags |= 0x04;
-  int32_t colour = FontColor;
-  if (glyph.Hover) colour = HoverColor;
-  else if (d != nullptr && d->Color != -1) colour = d->Color;
-  else if (!glyph.Link.empty()) colour = LinkColor;
+  const int32_t colour = ColourOf(glyph);
   const int32_t border_colour = (d != nullptr && d->BorderColor != -1) ? d->BorderColor : BorderColor;
   const int32_t shadow_colour = (d != nullptr && d->ShadowColor != -1) ? d->ShadowColor : ShadowColor;
 
@@ -85,6 +82,29 @@ void TQnWord::RenderChar(TWdChar& glyph, TWdRow& row, size_t index_in_row, int32
     const TRect ruby_cell{left, y, left + cell_width, y + ruby_size + 2 * ruby_bw + ruby_sw};
     TFontPixelManager::DrawGlyph(*rp, ColourSurface, CoverageSurface, shadow_colour, border_colour, colour, true, true,
                                  ruby_sw, ruby_bw, ruby_cell);
+  }
+}
+
+int32_t TQnWord::ColourOf(const TWdChar& glyph) const {
+  const TDecorate* d = glyph.Decoration;
+  if (glyph.Hover) return HoverColor;
+  if (d != nullptr && d->Color != -1) return d->Color;
+  if (!glyph.Link.empty()) return LinkColor;
+  return FontColor;
+}
+
+bool TQnWord::Decorated(const TWdChar& glyph) const {
+  return ResolvedBorder(glyph.Decoration) != 0 || ResolvedShadow(glyph.Decoration) != 0;
+}
+
+void TQnWord::RenderGlyphs(TWdPage& page, const std::vector<TWdGlyph*>& glyphs) {
+  if (ColourSurface.GetWidth() == 0) return;
+  for (auto& row : page.Rows) {
+    for (size_t i = 0; i < row->Glyphs.size(); ++i) {
+      TWdGlyph* g = row->Glyphs[i];
+      if (g->IsCharacter() && std::find(glyphs.begin(), glyphs.end(), g) != glyphs.end())
+        RenderChar(static_cast<TWdChar&>(*g), *row, i, row->Y);
+    }
   }
 }
 

@@ -65,6 +65,8 @@ class TQnWord {
 
   TDIBX ColourSurface;
   TDIBX CoverageSurface;
+  // Target rectangles changed by the current display step.
+  std::vector<TRect> ChangedRects;
 
   void SetText(const std::vector<std::string>& lines);
   void Clear();
@@ -84,6 +86,11 @@ class TQnWord {
   // Sizes the surfaces to the page and renders its characters (with reset every glyph's FadeLevel
   // becomes 0 first). Needs the glyph cache.
   void RenderPage(TWdPage& page, bool reset, int32_t screen_bits);
+  // Renders the given characters of the page again (a highlight changed).
+  void RenderGlyphs(TWdPage& page, const std::vector<TWdGlyph*>& glyphs);
+  // Whether the character draws with a border or a shadow, and its colour as shown now.
+  bool Decorated(const TWdChar& glyph) const;
+  int32_t ColourOf(const TWdChar& glyph) const;
 
   void ReadGlyphs(ByteReader& reader);
   void WriteGlyphs(ByteWriter& writer) const;

@@ -229,6 +229,8 @@ class FixedImages : public InlineImageSource {
     int32_t Width() const override { return w_; }
     int32_t Height() const override { return h_; }
     int32_t FrameCount() const override { return 1; }
+    bool Advance(int32_t) override { return false; }
+    void Draw(TCustomDIBX&, int32_t, int32_t, int32_t) override {}
 
    private:
     int32_t w_, h_;
