@@ -2,7 +2,9 @@
 // EOrvaError: the one exception type the player raises for failures it reports.
 
 #include <stdexcept>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace orva {
 
@@ -15,5 +17,8 @@ class EOrvaError : public std::runtime_error {
 
 // The message for a file that no source holds: "<name>:ファイルがありません" with the name in UTF-8.
 [[noreturn]] void ThrowFileMissing(const std::string& sjis_name);
+
+// A file above what the player reads of its kind: "<what>: larger than <limit> bytes" (what in UTF-8).
+[[noreturn]] void ThrowTooLarge(std::string_view what, int64_t limit);
 
 }  // namespace orva

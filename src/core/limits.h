@@ -31,6 +31,22 @@ inline constexpr int64_t kMaxArrayElements = int64_t{1} << 24;
 // Bytes of one string a scenario builds by concatenation.
 inline constexpr int64_t kMaxStringBytes = int64_t{1} << 28;
 
+// The element storage of all the scenario's values together (an array's elements count with
+// their fixed size: 4 bytes for an integer, 16 for a real, the string object for a string).
+inline constexpr int64_t kMaxValueBytes = int64_t{1} << 30;
+
+// Work of one frame turn: the run loop ends the turn (and the next goes on where it stopped) once
+// the scenario has copied or allocated this many bytes, a command counting as kCommandWork bytes.
+// Counted, not timed, so that two headless runs split their turns identically.
+inline constexpr int64_t kWorkPerFrame = int64_t{1} << 30;
+inline constexpr int64_t kCommandWork = 16;
+
+// Files of a title read whole into memory, refused by their declared size before they are read or
+// inflated: a scenario page, the project file, one picture.
+inline constexpr int64_t kMaxPageBytes = int64_t{16} << 20;
+inline constexpr int64_t kMaxProjectFileBytes = int64_t{4} << 20;
+inline constexpr int64_t kMaxPictureFileBytes = int64_t{512} << 20;
+
 // Record tables: the bytes of one record, the records of one table, and its bytes (record length
 // times records).
 inline constexpr int64_t kMaxTableRecordBytes = int64_t{1} << 20;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/error.h"
+#include "core/limits.h"
 #include "core/sjis.h"
 #include "images/picture_files.h"
 #include "images/picture_pixels.h"
@@ -180,7 +181,7 @@ bool TMosaFrameList::LoadFromFileManager(TVrFileManager& files, const std::strin
     return false;
   }
   TMemoryStream contents;
-  files.Load(contents, name);
+  files.Load(contents, name, limits::kMaxPictureFileBytes);
   return LoadFromFileBytes(name, contents.Bytes(), selection, preparation);
 }
 

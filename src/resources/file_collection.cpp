@@ -141,10 +141,10 @@ void TVrFileCollection::ReadStoredData(const TVrFile& entry, TMemoryStream& out)
   out.SetPosition(0);
 }
 
-void TVrFileCollection::InflateEntry(const TVrFile& entry, TMemoryStream& data) {
+void TVrFileCollection::InflateEntry(const TVrFile& entry, TMemoryStream& data, int64_t max_plain) {
   if (entry.stored || data.Size() == 0) return;
   TMemoryStream plain;
-  InflateZlib(data.Bytes(), plain, Cp932ToUtf8(entry.Name()));
+  InflateZlib(data.Bytes(), plain, Cp932ToUtf8(entry.Name()), max_plain);
   data.SwapContents(plain);
   data.SetPosition(0);
 }

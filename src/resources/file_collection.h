@@ -76,7 +76,8 @@ class TVrFileCollection : public THashCollection {
   // The entry's stored bytes from the archive, checked against the data present.
   void ReadStoredData(const TVrFile& entry, TMemoryStream& out);
   // Turns stored bytes into the entry's contents (inflating a compressed entry in place).
-  static void InflateEntry(const TVrFile& entry, TMemoryStream& data);
+  // A result above max_plain bytes is refused before more is allocated.
+  static void InflateEntry(const TVrFile& entry, TMemoryStream& data, int64_t max_plain = INT64_MAX);
 
  private:
   void Reset();

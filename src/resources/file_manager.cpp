@@ -17,6 +17,12 @@
 namespace orva {
 namespace {
 
+// The size of a local file; 0 when it cannot be asked (the read that follows reports why).
+int64_t FileSizeOf(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+}
+
 TVrFileManager* process_manager = nullptr;
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
@@ -144,7 +150,7 @@ void TVrFileManager::DropCacheEntry(const std::string& upper_name) {
 
 void TVrFileManager::ForgetCached(std::string_view name) { DropCacheEntry(sjis::AnsiUpperCase(name)); }
 
-void TVrFileManager::Load(TStream& destination, std::string_view name) {
+void TVrFileManager::Load(TStream& destination, std::string_view name, int64_t max_bytes) {
   if (auto* memory = dynamic_cast<TMemoryStream*>(&destination)) memory->Clear();
   const std::string upper = sjis::AnsiUpperCase(name);
   TMemoryStream& cached = *TakeCacheEntry(upper).data;
@@ -159,7 +165,11 @@ void TVrFileManager::Load(TStream& destination, std::string_view name) {
   };
   if (cached.Size() > 0) return serve();
   try {
+    auto refuse_above = [&](int64_t size) {
+      if (size > max_bytes) ThrowTooLarge(Cp932ToUtf8(std::string(name)), max_bytes);
+    };
     if (auto local = FindLocalFile(base_folder_, name)) {
+      refuse_above(FileSizeOf(*local));
       cached.LoadFromFile(*local);
       return serve();
     }
@@ -174,13 +184,15 @@ void TVrFileManager::Load(TStream& destination, std::string_view name) {
         return;
       }
       if (entry->size > 0) {
+        if (entry->stored) refuse_above(entry->size);
         source->ReadStoredData(*entry, cached);
-        TVrFileCollection::InflateEntry(*entry, cached);
+        TVrFileCollection::InflateEntry(*entry, cached, max_bytes);
         return serve();
       }
       return;
     }
     if (auto disc = FindOnDisc(name)) {
+      refuse_above(FileSizeOf(*disc));
       cached.LoadFromFile(*disc);
       return serve();
     }

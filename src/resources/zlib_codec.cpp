@@ -38,10 +38,12 @@ libdeflate_decompressor* Decompressor() {
 
 }  // namespace
 
-void InflateZlib(std::span<const uint8_t> compressed, TMemoryStream& out, std::string_view what) {
+void InflateZlib(std::span<const uint8_t> compressed, TMemoryStream& out, std::string_view what,
+                 int64_t max_plain) {
   const int64_t in_size = static_cast<int64_t>(compressed.size());
   if (in_size == 0) FailDamaged(what);
-  const int64_t cap = in_size * limits::kMaxInflateRatio;
+  const bool capped_by_ratio = in_size * limits::kMaxInflateRatio <= max_plain;
+  const int64_t cap = capped_by_ratio ? in_size * limits::kMaxInflateRatio : max_plain;
   int64_t guess = std::min(std::max(in_size * kGuessFactor, kMinimumGuess), cap);
   for (;;) {
     auto* block = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(guess)));
@@ -58,6 +60,7 @@ void InflateZlib(std::span<const uint8_t> compressed, TMemoryStream& out, std::s
     std::free(block);
     if (result != LIBDEFLATE_INSUFFICIENT_SPACE) FailDamaged(what);
     if (guess >= cap) {
+      if (!capped_by_ratio) ThrowTooLarge(what, max_plain);
       throw EOrvaError(std::string(what) + ": compressed data inflates beyond " +
                        std::to_string(limits::kMaxInflateRatio) + " times its size");
     }

@@ -12,7 +12,9 @@ namespace orva {
 
 // Inflates one zlib stream into out (replacing its contents, position 0). The result may be at
 // most 1032 times the compressed bytes. Raises EOrvaError naming what (UTF-8) on damaged data.
-void InflateZlib(std::span<const uint8_t> compressed, TMemoryStream& out, std::string_view what);
+// A result longer than max_plain bytes is refused the same way, before more is allocated.
+void InflateZlib(std::span<const uint8_t> compressed, TMemoryStream& out, std::string_view what,
+                 int64_t max_plain = INT64_MAX);
 
 // Appends the zlib stream of plain, compressed at level 1, to out at its position.
 void DeflateFast(std::span<const uint8_t> plain, TMemoryStream& out);

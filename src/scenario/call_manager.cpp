@@ -3,9 +3,11 @@
 #include "core/byte_reader.h"
 #include "core/byte_writer.h"
 #include "core/error.h"
+#include "core/limits.h"
 #include "core/sjis.h"
 #include "core/stop_flag.h"
 #include "core/trace.h"
+#include "core/work_meter.h"
 #include "scenario/call_host.h"
 #include "scenario/command.h"
 #include "scenario/event_queue.h"
@@ -211,7 +213,10 @@ int TCallMan::EnterEvent(int32_t depth) {
 
 void TCallMan::Run() {
   int64_t passes_left = passes_per_frame_;
+  // Besides the passes, the work done: a frame of commands that copy or allocate much ends early.
+  const int64_t work_end = WorkDone() + limits::kWorkPerFrame;
   do {
+    ChargeWork(limits::kCommandWork);
     switch (state_) {
       case RunState::kMain:
         if (events_.Count() == 0 || EnterEvent(1) != 1) Step();
@@ -252,7 +257,7 @@ void TCallMan::Run() {
         break;
       }
     }
-  } while ((continue_ || state_ != RunState::kMain) && !StopRequested() && --passes_left > 0);
+  } while ((continue_ || state_ != RunState::kMain) && !StopRequested() && --passes_left > 0 && WorkDone() < work_end);
 }
 
 void TCallMan::Call(const std::string& page_name, int32_t target, const std::string& result_var,

@@ -32,7 +32,8 @@ class TCallMan {
   static constexpr int kDeepestCallStack = 100000;
   // Passes of the run loop in one frame before the frame ends regardless: a page that loops
   // without end (a damaged target, a loop whose commands all continue) keeps the player turning
-  // frames instead of hanging it. The next frame goes on exactly where this one stopped.
+  // frames instead of hanging it. The next frame goes on exactly where this one stopped. The
+  // frame also ends once the scenario has done a frame's share of work (limits::kWorkPerFrame).
   static constexpr int64_t kPassesPerFrame = int64_t{1} << 24;
 
   enum class RunState : int32_t { kMain = 0, kEvent = 1, kWaiting = 2, kNested = 3 };

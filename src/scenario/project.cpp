@@ -3,6 +3,7 @@
 #include "core/encoding.h"
 #include "core/sjis.h"
 #include "core/error.h"
+#include "core/limits.h"
 #include "core/stop_flag.h"
 #include "platform/message_box.h"
 #include "resources/file_manager.h"
@@ -49,7 +50,8 @@ std::string LowerExtension(const std::string& name) {
 TProject::TProject(ProjectServices services) : services_(std::move(services)) {}
 
 TProject::~TProject() {
-  if (calls_ && !file_.exit_page.empty()) {
+  // An interrupted player ends at once: the exit page could run as long as the page that was stopped.
+  if (calls_ && !file_.exit_page.empty() && !InterruptRequested()) {
     try {
       calls_->Start(file_.exit_page);
       SetStopRequested(false);
@@ -62,9 +64,9 @@ TProject::~TProject() {
   calls_.reset();
 }
 
-std::string TProject::LoadFile(const std::string& name) {
+std::string TProject::LoadFile(const std::string& name, int64_t max_bytes) {
   TMemoryStream bytes;
-  services_.files.Load(bytes, name);
+  services_.files.Load(bytes, name, max_bytes);
   return std::string(bytes.View());
 }
 
@@ -78,7 +80,7 @@ void TProject::Create(bool installed_data_search, const std::string& executable_
 
   std::string bytes;
   try {
-    bytes = LoadFile("orva.opb");
+    bytes = LoadFile("orva.opb", limits::kMaxProjectFileBytes);
   } catch (const EOrvaError& e) {
     start_failure_ = std::string("no title here: ") + e.what();
     return;
@@ -141,7 +143,7 @@ void TProject::CreateStatusVariables() {
 void TProject::ReadReplacementDiskTable() {
   if (!services_.files.Exists("/original_orva.opb")) return;
   try {
-    const ProjectFile original = ProjectFile::Read(LoadFile("/original_orva.opb"));
+    const ProjectFile original = ProjectFile::Read(LoadFile("/original_orva.opb", limits::kMaxProjectFileBytes));
     if (original.version <= ProjectFile::kNewestVersion) file_.folder_disks = original.folder_disks;
   } catch (const EOrvaError&) {
     // A damaged replacement table leaves the project's own table in force.
@@ -218,7 +220,7 @@ bool TProject::ProcessRequests() {
   return loaded;
 }
 
-std::string TProject::ReadPageFile(const std::string& name) { return LoadFile(name); }
+std::string TProject::ReadPageFile(const std::string& name) { return LoadFile(name, limits::kMaxPageBytes); }
 
 bool TProject::EnsureAvailable(const std::string& name) {
   if (name.empty()) return false;

@@ -89,7 +89,7 @@ class TProject final : public CallManagerHost, public DiscRequestHost {
   bool ScanDiscs(const std::string& title);
   void CreateStatusVariables();
   void ReadReplacementDiskTable();
-  std::string LoadFile(const std::string& name);
+  std::string LoadFile(const std::string& name, int64_t max_bytes = INT64_MAX);
 
   ProjectServices services_;
   ProjectFile file_;

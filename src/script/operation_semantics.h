@@ -9,6 +9,7 @@
 
 #include "core/error.h"
 #include "core/limits.h"
+#include "core/work_meter.h"
 #include "script/opcodes.h"
 #include "script/value_type.h"
 
@@ -143,8 +144,13 @@ bool PerformOnValues(uint8_t opcode, Value& dest, const Value& a, const Value& b
       IntegerOperation(opcode, dest, a, b);
       return true;
     case ocComboStr: {
+      // "v = v ++ x" appends to v where it is: amortised constant time instead of a copy of v.
+      if constexpr (requires { dest.AppendInPlace(a, b); }) {
+        if (dest.AppendInPlace(a, b)) return true;
+      }
       std::string text = a.GetStr();
       const std::string tail = b.GetStr();
+      ChargeWork(static_cast<int64_t>(text.size() + tail.size()));
       if (static_cast<int64_t>(text.size() + tail.size()) > limits::kMaxStringBytes)
         throw EOrvaError("文字列が長すぎます");
       text += tail;

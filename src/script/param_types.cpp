@@ -48,7 +48,10 @@ bool TextMatches(std::string_view element, std::string_view s, bool case_sensiti
 
 template <typename Kind>
 void TParamArray<Kind>::SetCount(int32_t n) {
-  elements_.resize(n < 0 ? 0 : static_cast<size_t>(n));
+  const size_t count = n < 0 ? 0 : static_cast<size_t>(n);
+  // Asked before allocating: beyond the budget the value stays as it was.
+  value_memory::Recharge(charged_, static_cast<int64_t>(count * sizeof(Element)));
+  elements_.resize(count);
 }
 
 template <typename Kind>

@@ -2,6 +2,7 @@
 // The four concrete value classes: integers, reals, flags and strings.
 
 #include "script/param.h"
+#include "script/value_memory.h"
 
 namespace orva {
 
@@ -29,7 +30,8 @@ class TParamArray : public TCustomParam {
  public:
   using Element = typename Kind::Type;
 
-  TParamArray() : elements_(1) {}
+  TParamArray() : elements_(1) { value_memory::Recharge(charged_, sizeof(Element)); }
+  ~TParamArray() override { value_memory::Release(charged_); }
 
   int32_t Count() const override { return static_cast<int32_t>(elements_.size()); }
   void SetCount(int32_t n) override;
@@ -87,6 +89,7 @@ class TParamArray : public TCustomParam {
   const Element* First() const { return elements_.empty() ? nullptr : &elements_[0]; }
 
   std::vector<Element> elements_;
+  int64_t charged_ = 0;  // the element storage counted against the values' budget
 };
 
 extern template class TParamArray<IntElement>;

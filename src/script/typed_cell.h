@@ -8,6 +8,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/error.h"
+#include "core/limits.h"
+#include "core/work_meter.h"
 #include "script/element_conversion.h"
 #include "script/param_types.h"
 
@@ -30,6 +33,22 @@ struct TypedCell {
   void SetFloat(long double v) { Write([v](auto& e) { e = element::FromFloat<std::decay_t<decltype(e)>>(v); }); }
   void SetBool(bool v) { Write([v](auto& e) { e = element::FromBool<std::decay_t<decltype(e)>>(v); }); }
   void SetStr(std::string_view v) { Write([v](auto& e) { e = element::FromStr<std::decay_t<decltype(e)>>(v); }); }
+
+  // When this string cell is a itself, appends b's text to it and returns true; else false.
+  bool AppendInPlace(const TypedCell& a, const TypedCell& b) {
+    if (kind != PT_STR || a.kind != PT_STR || value != a.value || index != a.index) return false;
+    const std::string tail = b.GetStr();
+    auto& e = Elements<StrElement>();
+    const size_t at = Position(e, index);
+    if (static_cast<int64_t>(e[at].size() + tail.size()) > limits::kMaxStringBytes) {
+      throw EOrvaError("文字列が長すぎます");
+    }
+    ChargeWork(static_cast<int64_t>(tail.size()));
+    // A whole variable is written as a scalar: its shape goes, element 0 stays.
+    if (index == nullptr && !value->Dims().empty()) value->ClearDims();
+    e[at] += tail;
+    return true;
+  }
 
  private:
   template <typename Kind>

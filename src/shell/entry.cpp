@@ -1,5 +1,6 @@
 #include "shell/entry.h"
 
+#include <new>
 #include <ostream>
 
 #include "core/error.h"
@@ -65,6 +66,10 @@ int RunPlayer(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return RunPlayerMode(options, title, out, err);
   } catch (const EOrvaError& e) {
     err << "orvaplayer: " << e.what() << "\n";
+    return 1;
+  } catch (const std::bad_alloc&) {
+    // What a title makes us hold is bounded; this is the machine running short.
+    err << "orvaplayer: out of memory\n";
     return 1;
   }
 }

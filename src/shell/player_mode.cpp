@@ -9,6 +9,7 @@
 #include "core/stop_flag.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
+#include "platform/stop_signals.h"
 #include "platform/trace_file.h"
 #include "resources/atomic_file.h"
 #include "components/scene.h"
@@ -75,6 +76,7 @@ int RunHeadless(const PlayerOptions& options, const TitleLocation& title, std::o
     input.emplace(std::move(std::get<std::vector<InputLine>>(parsed)));
   }
   platform::HeadlessPlatform machine = platform::CreateHeadlessPlatform(err, ParseClock(options.clock));
+  platform::InstallStopSignals();
   TraceInstallation trace;
   if (!options.trace.empty()) {
     trace.file = platform::TraceFile::Create(options.trace);
@@ -113,6 +115,10 @@ int RunHeadless(const PlayerOptions& options, const TitleLocation& title, std::o
     } else {
       WriteFileAtomically(options.dump_vars, json);
     }
+  }
+  if (InterruptRequested()) {
+    err << "orvaplayer: interrupted; the run ended early\n";
+    return 1;
   }
   return 0;
 }

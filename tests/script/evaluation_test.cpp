@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/error.h"
+#include "core/limits.h"
+#include "core/work_meter.h"
 #include "script/function_table.h"
 #include "script/operations.h"
 #include "script/param_types.h"
@@ -322,6 +324,46 @@ TEST(Evaluation, MalformedOperationsMakeTheirError) {
   } catch (const EOrvaError& e) {
     EXPECT_STREQ(e.what(), "不正な式\r\n\r\n代入先:____0演算タイプ:ocNone\r\nx");
   }
+}
+
+}  // namespace
+}  // namespace orva
+
+namespace orva {
+namespace {
+
+TEST(Evaluation, AppendingToAVariableWorksInPlace) {
+  TParamCollection store;
+  test::AddStr(store, "s", "");
+  test::AddStr(store, "t", "");
+  TOrvaParser append;
+  CompileExpression("s = s ++ \"ab\"", append);
+  TOrvaParser copy;
+  CompileExpression("t = \"ab\" ++ t", copy);
+  const int64_t before = WorkDone();
+  for (int i = 0; i < 20000; ++i) append.Execute(store);
+  const int64_t appended = WorkDone() - before;
+  for (int i = 0; i < 20000; ++i) copy.Execute(store);
+  const int64_t copied = WorkDone() - before - appended;
+  EXPECT_EQ(store.FindVar("s")->Value()->GetStr(), store.FindVar("t")->Value()->GetStr());
+  EXPECT_EQ(store.FindVar("s")->Value()->GetStr().size(), 40000u);
+  // Appending costs what it adds; building a new string costs the whole string every time.
+  EXPECT_LT(appended, 2 * 40000);
+  EXPECT_GT(copied, int64_t{20000} * 20000);
+}
+
+TEST(Evaluation, ValuesShareOneMemoryBudget) {
+  // Most of the budget held elsewhere, as by other arrays.
+  int64_t elsewhere = 0;
+  value_memory::Recharge(elsewhere, limits::kMaxValueBytes - value_memory::Held() - 1000);
+  TParamFloat value;
+  EXPECT_THROW(value.SetCount(1000), EOrvaError);
+  EXPECT_EQ(value.Count(), 1);
+  value.SetCount(50);
+  // What a value gives back is free again.
+  value_memory::Recharge(elsewhere, 0);
+  value.SetCount(1000);
+  EXPECT_EQ(value.Count(), 1000);
 }
 
 }  // namespace

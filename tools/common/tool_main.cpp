@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <iostream>
+#include <new>
 
 #include "core/error.h"
 
@@ -29,6 +30,9 @@ int ToolMain(const ToolInfo& info, int argc, char** argv, const ToolCommands& co
   } catch (const UsageError& e) {
     std::cerr << info.name << ": " << e.what() << "; " << info.usage << "\n";
     return 2;
+  } catch (const std::bad_alloc&) {
+    std::cerr << info.name << ": out of memory\n";
+    return 1;
   } catch (const std::exception& e) {
     // One line, whatever the message holds.
     std::string message = e.what();
