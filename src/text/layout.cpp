@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/encoding.h"
+#include "core/limits.h"
 #include "text/qn_word.h"
 
 namespace orva {
@@ -50,6 +51,8 @@ bool BreakAllowed(const TWdGlyph& p, const TWdGlyph& g) {
   if (g.CharCode() == ' ' && p.CharCode() != ' ') return false;
   return !InSet(LineStartProhibited(), g.Text());
 }
+
+int32_t Saturated(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2)); }
 
 struct Flow {
   int32_t y = 0;
@@ -140,7 +143,9 @@ void TQnWord::Layout(std::vector<std::unique_ptr<TWdPage>>& pages, int32_t first
         break;
       }
       case GlyphKind::kReturn:
-      case GlyphKind::kVarReturn: static_cast<TWdOpeReturn&>(*g).H = FontSize; break;
+      case GlyphKind::kVarReturn:
+        static_cast<TWdOpeReturn&>(*g).H = std::clamp(FontSize, -limits::kMaxPictureSide, limits::kMaxPictureSide);
+        break;
       default: break;
     }
   }
@@ -162,7 +167,7 @@ void TQnWord::Layout(std::vector<std::unique_ptr<TWdPage>>& pages, int32_t first
     return j;
   };
   const auto end_row = [&]() {
-    f.y += HeightFromTallest(*f.row) + LineSpace;
+    f.y = Saturated(int64_t{f.y} + HeightFromTallest(*f.row) + LineSpace);
     f.row = nullptr;
   };
 
@@ -254,21 +259,21 @@ void TQnWord::Layout(std::vector<std::unique_ptr<TWdPage>>& pages, int32_t first
     int32_t height = 0;
     for (auto& row : page->Rows) {
       if (unlimited) row->Right = Width;
-      int32_t x = row->Left;
-      if (row->Align == kAlignRight) x = row->Right - row->RowWidth;
-      if (row->Align == kAlignCenter) x = row->Left + (row->Right - row->Left - row->RowWidth) / 2;
+      int64_t x = row->Left;
+      if (row->Align == kAlignRight) x = int64_t{row->Right} - row->RowWidth;
+      if (row->Align == kAlignCenter) x = row->Left + (int64_t{row->Right} - row->Left - row->RowWidth) / 2;
       if (row->Leading) {
-        row->Leading->X = x;
+        row->Leading->X = Saturated(x);
         x += row->Leading->W;
       }
       for (TWdGlyph* g : row->Glyphs) {
-        g->X = x;
+        g->X = Saturated(x);
         x += g->Width();
       }
       PlaceRowVertically(*row);
-      height = std::max(height, row->Y + row->RowHeight);
+      height = std::max(height, Saturated(int64_t{row->Y} + row->RowHeight));
       for (const TWdGlyph* g : row->Glyphs)
-        if (g->Kind() == GlyphKind::kImg) height = std::max(height, row->Y + g->Y + g->Height());
+        if (g->Kind() == GlyphKind::kImg) height = std::max(height, Saturated(int64_t{row->Y} + g->Y + g->Height()));
     }
     page->PageHeight = height;
   }

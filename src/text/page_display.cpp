@@ -25,10 +25,12 @@ int32_t TWdPage::RowTop(const TWdRow& row) const {
   return Word != nullptr && !Word->Paging ? row.Y - ScrollOffset : row.Y;
 }
 
+static int32_t Saturated(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2)); }
+
 TRect TWdPage::TargetRect(const TWdGlyph& g) const {
-  const int32_t left = Word->TextOriginX + g.X;
-  const int32_t top = Word->TextOriginY + g.Row->Y + g.Y - ScrollOffset;
-  return TRect{left, top, left + g.Width(), top + g.Height()};
+  const int64_t left = int64_t{Word->TextOriginX} + g.X;
+  const int64_t top = int64_t{Word->TextOriginY} + g.Row->Y + g.Y - ScrollOffset;
+  return TRect{Saturated(left), Saturated(top), Saturated(left + g.Width()), Saturated(top + g.Height())};
 }
 
 void TWdPage::SetScrollOffset(int32_t offset) {
@@ -253,20 +255,21 @@ void TWdPage::DrawPage(TCustomDIBX& target) {
   TQnWord& w = *Word;
   const TRect saved = target.GetClipRect();
   const int32_t kept[4] = {target.ClipLeft, target.ClipTop, target.ClipRight, target.ClipBottom};
-  const TRect box{w.TextOriginX, w.TextOriginY, w.TextOriginX + w.Width, w.TextOriginY + w.PageHeight};
+  const TRect box{w.TextOriginX, w.TextOriginY, Saturated(int64_t{w.TextOriginX} + w.Width),
+                  Saturated(int64_t{w.TextOriginY} + w.PageHeight)};
   const TRect clip{std::max(saved.Left, box.Left), std::max(saved.Top, box.Top), std::min(saved.Right, box.Right),
                    std::min(saved.Bottom, box.Bottom)};
   if (clip.IsEmpty()) return;
   target.SetClipRect(clip);
   for (const auto& row : Rows) {
-    const int64_t top = int64_t{w.TextOriginY} + row->Y - ScrollOffset;
+    const int64_t top = int64_t{w.TextOriginY} + row->Y - int64_t{ScrollOffset};
     if (top >= saved.Bottom || top + row->RowHeight <= saved.Top) continue;
     for (TWdGlyph* g : row->Glyphs) {
       if (g->IsCharacter()) {
         auto& c = static_cast<TWdChar&>(*g);
         if (c.FadeLevel() <= 0 || c.Rendered.IsEmpty()) continue;
-        const int32_t x = w.TextOriginX + c.Rendered.Left;
-        const int32_t y = w.TextOriginY + c.Rendered.Top - ScrollOffset;
+        const int32_t x = Saturated(int64_t{w.TextOriginX} + c.Rendered.Left);
+        const int32_t y = Saturated(int64_t{w.TextOriginY} + c.Rendered.Top - ScrollOffset);
         if (w.Decorated(c)) {
           if (c.FadeLevel() >= 255) {
             target.DrawMasked(x, y, w.ColourSurface, c.Rendered, false, false, w.CoverageSurface);

@@ -4,6 +4,7 @@
 
 #include "core/encoding.h"
 #include "core/error.h"
+#include "core/limits.h"
 #include "core/sjis.h"
 #include "script/build_parser.h"
 #include "script/orva_parser.h"
@@ -88,8 +89,9 @@ void TQnWord::MeasureChar(TWdChar& glyph) const {
   if (d != nullptr && (d->Flags & 0x02)) w += size / 5;
   int64_t h = size + 2 * border + shadow;
   if (d != nullptr && !d->Ruby.empty()) h += std::max<int64_t>(1, size / 2);
-  glyph.W = static_cast<int32_t>(std::clamp<int64_t>(w, INT32_MIN / 4, INT32_MAX / 4));
-  glyph.H = static_cast<int32_t>(std::clamp<int64_t>(h, INT32_MIN / 4, INT32_MAX / 4));
+  // No cell is larger than a picture may be, so that positions summed over a page stay in range.
+  glyph.W = static_cast<int32_t>(std::clamp<int64_t>(w, -limits::kMaxPictureSide, limits::kMaxPictureSide));
+  glyph.H = static_cast<int32_t>(std::clamp<int64_t>(h, -limits::kMaxPictureSide, limits::kMaxPictureSide));
 }
 
 std::vector<std::unique_ptr<TWdGlyph>> TQnWord::Produce(TWdOpeVar& var) {

@@ -1,0 +1,58 @@
+// Inputs the fuzzers found, one row each: what the reader must make of them.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/byte_reader.h"
+#include "core/error.h"
+#include "text/qn_word.h"
+
+namespace orva {
+namespace {
+
+std::string ReadFixture(const std::string& name) {
+  std::ifstream in(std::string(ORVA_TEST_DATA_DIR) + "/malformed/" + name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+TEST(GlyphStreamMalformed, FuzzFindsLayOutWithinRange) {
+  struct Row {
+    const char* file;
+    const char* error;  // "" when the stream is accepted
+  };
+  const Row rows[] = {
+      // Decorations of enormous sizes: cells are capped, so positions summed over a row stay in range.
+      {"glyph_stream-huge-cell-sizes.bin", ""},
+  };
+  for (const Row& r : rows) {
+    const std::string bytes = ReadFixture(r.file);
+    ASSERT_FALSE(bytes.empty()) << r.file;
+    TQnWord word;
+    ByteReader reader(bytes);
+    if (*r.error != 0) {
+      try {
+        word.ReadGlyphs(reader);
+        ADD_FAILURE() << r.file;
+      } catch (const EOrvaError& e) {
+        EXPECT_STREQ(e.what(), r.error) << r.file;
+      }
+      continue;
+    }
+    word.ReadGlyphs(reader);
+    word.Width = 320;
+    word.PageHeight = 240;
+    std::vector<std::unique_ptr<TWdPage>> pages;
+    word.Layout(pages, 0, -1);
+    for (const auto& page : pages) {
+      EXPECT_GE(page->PageHeight, 0) << r.file;
+      for (const auto& row : page->Rows)
+        for (const TWdGlyph* g : row->Glyphs) EXPECT_LE(std::abs(int64_t{g->X}), int64_t{INT32_MAX} / 2) << r.file;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orva
