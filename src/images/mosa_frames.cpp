@@ -8,6 +8,7 @@
 #include "core/sjis.h"
 #include "images/picture_files.h"
 #include "images/picture_pixels.h"
+#include "render/png_reader.h"
 #include "resources/file_manager.h"
 #include "resources/stream.h"
 
@@ -150,7 +151,7 @@ bool TMosaFrameList::LoadFromFileBytes(const std::string& name, std::span<const 
   TMosaFrame& frame = *AddFrame();
   try {
     if (extension == ".png") {
-      ReadPngPicture(bytes, frame.Picture, PixelBudget());
+      DecodePng(bytes, frame.Picture, PixelBudget());
     } else {
       ReadBitmapPicture(bytes, frame.Picture);
     }

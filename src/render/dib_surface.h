@@ -15,6 +15,10 @@ class TDIBSurface {
   TDIBSurface();
   TDIBSurface(const TDIBSurface&) = delete;
   TDIBSurface& operator=(const TDIBSurface&) = delete;
+  // Moving hands over the pixels, palette and alpha channel whole (a reader builds a picture aside
+  // and moves it in once nothing can fail any more).
+  TDIBSurface(TDIBSurface&&) noexcept = default;
+  TDIBSurface& operator=(TDIBSurface&&) noexcept = default;
 
   // Reallocates (contents zeroed). Bit counts: 1, 4, 8, 15 (5-5-5 in 16-bit words), 16 (5-6-5), 24, 32;
   // anything else is treated as 32. Sizes outside the picture limits raise EOrvaError.

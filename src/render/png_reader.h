@@ -1,14 +1,20 @@
 #pragma once
-// Reading PNG pictures (through libpng) into a 32-bit picture with an alpha channel when the file
-// has one. Damaged data raises EOrvaError ("PNG image is not valid: ...").
+// The one PNG reader of the player: surfaces and layered images both read their PNG pictures here.
+// Palette PNGs become 8-bit palette pictures, every other kind a 24-bit picture; transparency (an
+// alpha channel, a tRNS table or a tRNS colour) becomes the picture's alpha channel. How samples
+// become colours is written down in png_samples.h.
 
 #include <cstdint>
 #include <span>
 
+#include "core/limits.h"
 #include "render/dib_surface.h"
 
 namespace orva {
 
-void DecodePng(std::span<const uint8_t> data, TDIBSurface& picture);
+// Damaged data, and pictures beyond the picture limits or max_pixels, raise EOrvaError
+// ("PNG image is not valid: ...") and leave the picture as it was.
+void DecodePng(std::span<const uint8_t> data, TDIBSurface& picture,
+               int64_t max_pixels = limits::kMaxPicturePixels);
 
 }  // namespace orva

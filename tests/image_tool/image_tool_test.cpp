@@ -11,6 +11,7 @@
 
 #include "images/mosa_frames.h"
 #include "images/picture_pixels.h"
+#include "png_pictures.h"
 
 namespace {
 
@@ -147,6 +148,23 @@ TEST_F(ImageTool, EncodeDecodeRoundTrips) {
   }
 }
 
+// Interlaced pictures of every colour type and depth, with gamma 1 and a transparent colour where
+// one is allowed, come back from encode then decode with the pixels the player reads from them.
+TEST_F(ImageTool, EveryKindOfPngRoundTrips) {
+  for (const png_pictures::Kind& kind : png_pictures::EveryKind()) {
+    const bool alpha_channel = kind.colour_type & PNG_COLOR_MASK_ALPHA;
+    if (!kind.interlaced || kind.gamma != 100000 || kind.transparency == alpha_channel) continue;
+    SCOPED_TRACE(png_pictures::Describe(kind));
+    const png_pictures::Picture png = png_pictures::Make(kind, 9, 7);
+    std::ofstream(Path("in.png"), std::ios::binary) << png.bytes;
+    const Result encoded = Run("encode " + Path("in.png") + " " + Path("out.mos"));
+    ASSERT_EQ(encoded.status, 0) << encoded.err;
+    const Result decoded = Run("decode " + Path("out.mos") + " " + Path("back.png"));
+    ASSERT_EQ(decoded.status, 0) << decoded.err;
+    EXPECT_EQ(ReadRgba("back.png"), png.rgba);
+  }
+}
+
 // 15- and 16-bit channels widen by a plain shift; palette pictures go through their palette; a
 // frame other than the first is chosen with --frame.
 TEST_F(ImageTool, DecodeWidensEveryPixelFormat) {
@@ -185,6 +203,8 @@ TEST_F(ImageTool, ErrorsAndUsage) {
   std::string damaged = ReadFile(Path("a.mos"));
   damaged.resize(damaged.size() - 3);
   std::ofstream(Path("damaged.mos"), std::ios::binary) << damaged;
+  const std::string png = ReadFile(Path("rgb.png"));
+  std::ofstream(Path("damaged.png"), std::ios::binary) << png.substr(0, png.size() - 20);
 
   struct Case {
     std::string arguments;
@@ -204,6 +224,7 @@ TEST_F(ImageTool, ErrorsAndUsage) {
       {"decode --frame 1 " + Path("a.mos") + " " + Path("b.png"), 1},
       {"decode " + Path("damaged.mos") + " " + Path("b.png"), 1},
       {"encode " + Path("damaged.mos") + " " + Path("b.mos"), 1},
+      {"encode " + Path("damaged.png") + " " + Path("b.mos"), 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);

@@ -7,6 +7,7 @@
 #include "core/error.h"
 #include "images/picture_files.h"
 #include "images/picture_pixels.h"
+#include "render/png_reader.h"
 #include "resources/atomic_file.h"
 #include "resources/stream.h"
 
@@ -99,7 +100,7 @@ void Encode(const std::string& png_path, int32_t key, MosaCompression compressio
   TMemoryStream contents;
   contents.LoadFromFile(png_path);
   TMosaFrameList list(key);
-  ReadPngPicture(contents.Bytes(), list.AddFrame()->Picture, list.PixelBudget());
+  DecodePng(contents.Bytes(), list.AddFrame()->Picture, list.PixelBudget());
   list.SaveToFile(out_path, compression, quality);
 }
 
