@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/byte_writer.h"
+#include "png_pictures.h"
 
 namespace {
 
@@ -111,5 +112,16 @@ int main(int argc, char** argv) {
   Save(folder, "png-rgba", 4, Png(PNG_FORMAT_RGBA, 6, 4));
   Save(folder, "png-palette", 0, Png(PNG_FORMAT_RGB_COLORMAP, 9, 3));
   Save(folder, "png-linear", 2, Png(PNG_FORMAT_LINEAR_RGB_ALPHA, 3, 3));
+  // Every colour type and depth, plain and interlaced, some with a transparent colour and gamma.
+  char depth = 0;
+  for (const png_pictures::Kind& kind : png_pictures::EveryKind()) {
+    const bool plain = kind.gamma == 0 && !kind.transparency;
+    const bool marked = kind.gamma == 100000 && kind.transparency && kind.interlaced;
+    if (!plain && !marked) continue;
+    std::string name = "png-" + png_pictures::Describe(kind);
+    for (char& c : name) c = c == ' ' ? '-' : c;
+    Save(folder, name, depth, png_pictures::Make(kind, 7, 5).bytes);
+    depth = static_cast<char>((depth + 1) % 7);
+  }
   return 0;
 }
