@@ -89,7 +89,9 @@ bool PlayerSession::Start() {
   functions_ = std::make_unique<TSystemFunctionManager>(*store_, std::move(builtins),
                                                          seed_.value_or(platform_.clock->TickCount()));
   RegisterClockRows(rows_, *platform_.clock, [this] { return timing_.play_time; });
-  RegisterFontRows(rows_, ListInstalledJapaneseFonts);
+  RegisterFontRows(rows_, [this] {
+    return platform_.fonts ? ListInstalledJapaneseFonts(*platform_.fonts) : std::vector<InstalledFont>();
+  });
 
   ProjectServices services{*store_, *files_, *platform_.message_boxes, timing_, events_, rows_,
                            [this] { return platform_.clock->TickCount(); }, nullptr,

@@ -6,7 +6,9 @@
 
 #include "core/error.h"
 #include "platform/clock.h"
+#include "platform/font_catalogue.h"
 #include "script/builtins/date_time.h"
+#include "script/builtins/installed_fonts.h"
 #include "script/builtins/player_rows.h"
 #include "script/builtins/system_variable_rows.h"
 #include "script/param_collection.h"
@@ -125,6 +127,25 @@ TEST(FontRows, NamesAreFilteredSortedAndJoined) {
   EXPECT_EQ(store.FindVar("@Fonts")->Value()->GetStr(), "A fixed\r\nb font\r\nc fixed");
   EXPECT_EQ(listed, 1) << "the fonts are listed once";
   store.SetSystemHost(nullptr);
+}
+
+class FixedCatalogue : public platform::FontCatalogue {
+ public:
+  std::vector<platform::FontFamily> JapaneseFamilies() const override {
+    // "ＭＳ ゴシック" and a name with a character Shift-JIS lacks.
+    return {{"\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF", true},
+            {"Emoji \xF0\x9F\x98\x80", false},
+            {"IPAexMincho", false}};
+  }
+};
+
+TEST(FontRows, CatalogueNamesBecomeShiftJisAndUnconvertibleOnesAreLeftOut) {
+  const std::vector<InstalledFont> fonts = ListInstalledJapaneseFonts(FixedCatalogue());
+  ASSERT_EQ(fonts.size(), 2u);
+  EXPECT_EQ(fonts[0].name, "\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E");
+  EXPECT_TRUE(fonts[0].fixed_pitch);
+  EXPECT_EQ(fonts[1].name, "IPAexMincho");
+  EXPECT_FALSE(fonts[1].fixed_pitch);
 }
 
 }  // namespace

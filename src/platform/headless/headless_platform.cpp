@@ -1,5 +1,7 @@
 #include "platform/headless/headless_platform.h"
 
+#include "platform/fontconfig_catalogue.h"
+
 namespace orva::platform {
 
 HeadlessPlatform CreateHeadlessPlatform(std::ostream& message_sink, const LocalDateTime& start) {
@@ -13,6 +15,7 @@ HeadlessPlatform CreateHeadlessPlatform(std::ostream& message_sink, const LocalD
   p.services.clock = std::move(clock);
   p.services.message_boxes = std::move(boxes);
   p.services.url_opener = std::move(opener);
+  p.services.fonts = std::make_unique<FontconfigCatalogue>();
   return p;
 }
 

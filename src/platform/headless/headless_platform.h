@@ -1,5 +1,6 @@
 #pragma once
-// The headless backend bundled: virtual clock, stderr message boxes, recorded web addresses.
+// The headless backend bundled: virtual clock, stderr message boxes, recorded web addresses, and
+// the machine's installed fonts as the desktop lists them.
 
 #include <iosfwd>
 

@@ -1,3 +1,4 @@
+#include "platform/fontconfig_catalogue.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_message_boxes.h"
 #include "platform/system_clock.h"
@@ -10,6 +11,7 @@ Platform CreateDesktopPlatform() {
   p.clock = std::make_unique<SystemClock>();
   p.message_boxes = std::make_unique<SdlMessageBoxes>();
   p.url_opener = std::make_unique<XdgUrlOpener>();
+  p.fonts = std::make_unique<FontconfigCatalogue>();
   return p;
 }
 

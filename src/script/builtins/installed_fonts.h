@@ -1,5 +1,5 @@
 #pragma once
-// The outline fonts of this machine that cover Japanese, as the font rows list them.
+// The installed fonts as the font rows list them.
 
 #include <vector>
 
@@ -7,8 +7,12 @@
 
 namespace orva {
 
-// Family names in Shift-JIS (the Japanese name where the font has one); names that have no
-// Shift-JIS form are left out.
-std::vector<InstalledFont> ListInstalledJapaneseFonts();
+namespace platform {
+class FontCatalogue;
+}
+
+// The catalogue's Japanese families with their names in Shift-JIS; names that have no Shift-JIS
+// form are left out.
+std::vector<InstalledFont> ListInstalledJapaneseFonts(const platform::FontCatalogue& catalogue);
 
 }  // namespace orva
