@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int id = in.Byte() % orva::kFunctionCount;
     // Calc's body is the compiler, which has its own target; here it could only multiply the work.
     const orva::FunctionInfo* info = orva::FunctionById(id);
-    if (info == nullptr || id == orva::kCalcFunction) continue;
+    if (info == nullptr || id == static_cast<int>(orva::FunctionId::kCalc)) continue;
     const int count = in.Byte() % 8;
     std::string text = std::string(info->name) + "(";
     for (int k = 0; k < count; ++k) text += (k > 0 ? ", " : "") + Argument(in);

@@ -1,5 +1,7 @@
 #include "script/function_table.h"
 
+#include <string>
+
 #include "core/error.h"
 #include "script/value_type.h"
 
@@ -7,149 +9,161 @@ namespace orva {
 namespace {
 
 constexpr std::array<FunctionInfo, kFunctionCount> kFunctions = {{
-    {"IntToStr", 1, 2, PT_STR},  // 0
-    {"IntToHex", 2, 2, PT_STR},  // 1
-    {"GetProp", 2, 2, PT_STR},  // 2
-    {"SetProp", 3, 3, PT_STR},  // 3
-    {"GetArraySize", 1, 2, PT_INT},  // 4
-    {"Length", 1, 1, PT_INT},  // 5
-    {"JLength", 1, 1, PT_INT},  // 6
-    {"Copy", 2, 3, PT_STR},  // 7
-    {"JCopy", 2, 3, PT_STR},  // 8
-    {"Delete", 2, 3, PT_STR},  // 9
-    {"JDelete", 2, 3, PT_STR},  // 10
-    {"Insert", 3, 3, PT_STR},  // 11
-    {"JInsert", 3, 3, PT_STR},  // 12
-    {"CompareStr", 2, 2, PT_INT},  // 13
-    {"CompareText", 2, 2, PT_INT},  // 14
-    {"Pos", 2, 2, PT_INT},  // 15
-    {"JPos", 2, 2, PT_INT},  // 16
-    {"Trim", 1, 1, PT_STR},  // 17
-    {"JTrim", 1, 1, PT_STR},  // 18
-    {"Exists", 1, 1, PT_BOOL},  // 19
-    {"Not", 1, 1, PT_BOOL},  // 20
-    {"SetArray", 2, -1, PT_INT},  // 21
-    {"FillMem", 2, 2, PT_INT},  // 22
-    {"CopyMem", 2, 2, PT_INT},  // 23
-    {"GetCheck", 2, 2, PT_BOOL},  // 24
-    {"SetCheck", 3, 3, PT_INT},  // 25
-    {"Random", 1, 1, PT_INT},  // 26
-    {"GetSaveCaption", 1, 1, PT_STR},  // 27
-    {"ArrayToString", 1, 2, PT_STR},  // 28
-    {"StringToArray", 2, 3, PT_INT},  // 29
-    {"IndexOfStr", 2, 4, PT_INT},  // 30
-    {"SortStr", 1, 1, PT_INT},  // 31
-    {"ListCompo", 1, 3, PT_INT},  // 32
-    {"ToClientX", 2, 2, PT_INT},  // 33
-    {"ToClientY", 2, 2, PT_INT},  // 34
-    {"ToScreenX", 2, 2, PT_INT},  // 35
-    {"ToScreenY", 2, 2, PT_INT},  // 36
-    {"Int", 1, 1, PT_INT},  // 37
-    {"Float", 1, 1, PT_FLOAT},  // 38
-    {"Sin", 1, 1, PT_FLOAT},  // 39
-    {"Cos", 1, 1, PT_FLOAT},  // 40
-    {"Tan", 1, 1, PT_FLOAT},  // 41
-    {"ArcSin", 1, 1, PT_FLOAT},  // 42
-    {"ArcCos", 1, 1, PT_FLOAT},  // 43
-    {"ArcTan", 1, 1, PT_FLOAT},  // 44
-    {"ArcTan2", 2, 2, PT_FLOAT},  // 45
-    {"Hypot", 2, 2, PT_FLOAT},  // 46
-    {"IndexOfMenu", 2, 2, PT_INT},  // 47
-    {"Abs", 1, 1, PT_INT},  // 48
-    {"Fabs", 1, 1, PT_FLOAT},  // 49
-    {"VarExists", 1, 1, PT_BOOL},  // 50
-    {"EncodeDate", 3, 3, PT_FLOAT},  // 51
-    {"EncodeTime", 3, 3, PT_FLOAT},  // 52
-    {"DecodeDate", 4, 4, PT_INT},  // 53
-    {"DecodeTime", 4, 4, PT_INT},  // 54
-    {"GetYear", 1, 1, PT_INT},  // 55
-    {"GetMonth", 1, 1, PT_INT},  // 56
-    {"GetDay", 1, 1, PT_INT},  // 57
-    {"GetHour", 1, 1, PT_INT},  // 58
-    {"GetMin", 1, 1, PT_INT},  // 59
-    {"GetSec", 1, 1, PT_INT},  // 60
-    {"GetWeek", 1, 1, PT_INT},  // 61
-    {"GetWeekStr", 1, 1, PT_STR},  // 62
-    {"GetWeekJStr", 1, 1, PT_STR},  // 63
-    {"FixStr", 1, 1, PT_STR},  // 64
-    {"GetDisplayMode", 5, 5, PT_BOOL},  // 65
-    {"AddArray", 2, 2, PT_INT},  // 66
-    {"InsertArray", 3, 3, PT_INT},  // 67
-    {"DeleteArray", 3, 3, PT_INT},  // 68
-    {"InPrimary", 1, 1, PT_BOOL},  // 69
-    {"CopyArray", 2, 2, PT_BOOL},  // 70
-    {"FileExists", 1, 1, PT_BOOL},  // 71
-    {"LoadTextFile", 2, 2, PT_BOOL},  // 72
-    {"LowerCase", 1, 1, PT_STR},  // 73
-    {"UpperCase", 1, 1, PT_STR},  // 74
-    {"ExtractFilePath", 1, 1, PT_STR},  // 75
-    {"ExtractFileName", 1, 1, PT_STR},  // 76
-    {"ExtractFileExt", 1, 1, PT_STR},  // 77
-    {"IsPathDelimiter", 2, 2, PT_BOOL},  // 78
-    {"AddBackSlash", 1, 1, PT_STR},  // 79
-    {"ChangeFileExt", 2, 2, PT_STR},  // 80
-    {"IsDelimiter", 3, 3, PT_BOOL},  // 81
-    {"StringOfChar", 2, 2, PT_STR},  // 82
-    {"StringReplace", 3, 5, PT_STR},  // 83
-    {"AssignTemp", 1, 1, PT_BOOL},  // 84
-    {"HanToZen", 1, 1, PT_STR},  // 85
-    {"ZenToHan", 1, 1, PT_STR},  // 86
-    {"DBCreateTable", 2, 2, PT_BOOL},  // 87
-    {"DBSetActive", 1, 1, PT_BOOL},  // 88
-    {"DBAddField", 2, 3, PT_BOOL},  // 89
-    {"DBSetRecNo", 1, 1, PT_BOOL},  // 90
-    {"DBInsert", 0, -1, PT_BOOL},  // 91
-    {"DBDelete", 0, 0, PT_BOOL},  // 92
-    {"DBGetInt", 1, 1, PT_INT},  // 93
-    {"DBSetInt", 2, 2, PT_BOOL},  // 94
-    {"DBGetFloat", 1, 1, PT_FLOAT},  // 95
-    {"DBSetFloat", 2, 2, PT_BOOL},  // 96
-    {"DBGetBool", 1, 1, PT_BOOL},  // 97
-    {"DBSetBool", 2, 2, PT_BOOL},  // 98
-    {"DBGetStr", 1, 1, PT_STR},  // 99
-    {"DBSetStr", 2, 2, PT_BOOL},  // 100
-    {"DBRecordCount", 0, 1, PT_INT},  // 101
-    {"DBFindFirst", 0, 0, PT_BOOL},  // 102
-    {"DBFindLast", 0, 0, PT_BOOL},  // 103
-    {"DBFindNext", 0, 0, PT_BOOL},  // 104
-    {"DBFindPrior", 0, 0, PT_BOOL},  // 105
-    {"DBLocate", 2, 4, PT_BOOL},  // 106
-    {"DBLoadTsvFile", 1, 1, PT_BOOL},  // 107
-    {"DBDirectGetInt", 7, 7, PT_INT},  // 108
-    {"DBDirectSetInt", 7, 7, PT_BOOL},  // 109
-    {"DBDirectGetFloat", 7, 7, PT_FLOAT},  // 110
-    {"DBDirectSetFloat", 7, 7, PT_BOOL},  // 111
-    {"DBDirectGetBool", 7, 7, PT_BOOL},  // 112
-    {"DBDirectSetBool", 7, 7, PT_BOOL},  // 113
-    {"DBDirectGetStr", 7, 7, PT_STR},  // 114
-    {"DBDirectSetStr", 7, 7, PT_BOOL},  // 115
-    {"DBCopyTable", 1, 5, PT_BOOL},  // 116
-    {"DBDeleteTable", 0, 1, PT_BOOL},  // 117
-    {"DBInsertTable", 1, 5, PT_BOOL},  // 118
-    {"DBCopy", 1, 1, PT_BOOL},  // 119
-    {"DBClearTable", 0, 0, PT_BOOL},  // 120
-    {"DBSort", 2, 2, PT_BOOL},  // 121
-    {"DBGetActive", 0, 0, PT_STR},  // 122
-    {"DBGetRecNo", 0, 1, PT_INT},  // 123
-    {"DBClearRecord", 0, 1, PT_BOOL},  // 124
-    {"SetWallPaper", 2, 2, PT_BOOL},  // 125
-    {"Min", 2, 2, PT_INT},  // 126
-    {"Max", 2, 2, PT_INT},  // 127
-    {"Fmin", 2, 2, PT_FLOAT},  // 128
-    {"Fmax", 2, 2, PT_FLOAT},  // 129
-    {"GetVarType", 1, 1, PT_INT},  // 130
-    {"GetEnabled", 2, 2, PT_BOOL},  // 131
-    {"SetEnabled", 3, 3, PT_INT},  // 132
-    {"AddDelimiter", 2, 2, PT_STR},  // 133
-    {"ListSaveCaption", 0, 2, PT_INT},  // 134
-    {"OpenUrl", 1, 1, PT_BOOL},  // 135
-    {"Calc", 1, 1, PT_STR},  // 136
-    {"SaveScreen", 1, 5, PT_BOOL},  // 137
-    {"StrToIntDef", 2, 2, PT_INT},  // 138
-    {"StrToFloatDef", 2, 2, PT_FLOAT},  // 139
-    {"GetVisible", 2, 2, PT_BOOL},  // 140
-    {"SetVisible", 3, 3, PT_BOOL},  // 141
+    {FunctionId::kIntToStr, "IntToStr", 1, 2, PT_STR},
+    {FunctionId::kIntToHex, "IntToHex", 2, 2, PT_STR},
+    {FunctionId::kGetProp, "GetProp", 2, 2, PT_STR},
+    {FunctionId::kSetProp, "SetProp", 3, 3, PT_STR},
+    {FunctionId::kGetArraySize, "GetArraySize", 1, 2, PT_INT},
+    {FunctionId::kLength, "Length", 1, 1, PT_INT},
+    {FunctionId::kJLength, "JLength", 1, 1, PT_INT},
+    {FunctionId::kCopy, "Copy", 2, 3, PT_STR},
+    {FunctionId::kJCopy, "JCopy", 2, 3, PT_STR},
+    {FunctionId::kDelete, "Delete", 2, 3, PT_STR},
+    {FunctionId::kJDelete, "JDelete", 2, 3, PT_STR},
+    {FunctionId::kInsert, "Insert", 3, 3, PT_STR},
+    {FunctionId::kJInsert, "JInsert", 3, 3, PT_STR},
+    {FunctionId::kCompareStr, "CompareStr", 2, 2, PT_INT},
+    {FunctionId::kCompareText, "CompareText", 2, 2, PT_INT},
+    {FunctionId::kPos, "Pos", 2, 2, PT_INT},
+    {FunctionId::kJPos, "JPos", 2, 2, PT_INT},
+    {FunctionId::kTrim, "Trim", 1, 1, PT_STR},
+    {FunctionId::kJTrim, "JTrim", 1, 1, PT_STR},
+    {FunctionId::kExists, "Exists", 1, 1, PT_BOOL},
+    {FunctionId::kNot, "Not", 1, 1, PT_BOOL},
+    {FunctionId::kSetArray, "SetArray", 2, -1, PT_INT},
+    {FunctionId::kFillMem, "FillMem", 2, 2, PT_INT},
+    {FunctionId::kCopyMem, "CopyMem", 2, 2, PT_INT},
+    {FunctionId::kGetCheck, "GetCheck", 2, 2, PT_BOOL},
+    {FunctionId::kSetCheck, "SetCheck", 3, 3, PT_INT},
+    {FunctionId::kRandom, "Random", 1, 1, PT_INT},
+    {FunctionId::kGetSaveCaption, "GetSaveCaption", 1, 1, PT_STR},
+    {FunctionId::kArrayToString, "ArrayToString", 1, 2, PT_STR},
+    {FunctionId::kStringToArray, "StringToArray", 2, 3, PT_INT},
+    {FunctionId::kIndexOfStr, "IndexOfStr", 2, 4, PT_INT},
+    {FunctionId::kSortStr, "SortStr", 1, 1, PT_INT},
+    {FunctionId::kListCompo, "ListCompo", 1, 3, PT_INT},
+    {FunctionId::kToClientX, "ToClientX", 2, 2, PT_INT},
+    {FunctionId::kToClientY, "ToClientY", 2, 2, PT_INT},
+    {FunctionId::kToScreenX, "ToScreenX", 2, 2, PT_INT},
+    {FunctionId::kToScreenY, "ToScreenY", 2, 2, PT_INT},
+    {FunctionId::kInt, "Int", 1, 1, PT_INT},
+    {FunctionId::kFloat, "Float", 1, 1, PT_FLOAT},
+    {FunctionId::kSin, "Sin", 1, 1, PT_FLOAT},
+    {FunctionId::kCos, "Cos", 1, 1, PT_FLOAT},
+    {FunctionId::kTan, "Tan", 1, 1, PT_FLOAT},
+    {FunctionId::kArcSin, "ArcSin", 1, 1, PT_FLOAT},
+    {FunctionId::kArcCos, "ArcCos", 1, 1, PT_FLOAT},
+    {FunctionId::kArcTan, "ArcTan", 1, 1, PT_FLOAT},
+    {FunctionId::kArcTan2, "ArcTan2", 2, 2, PT_FLOAT},
+    {FunctionId::kHypot, "Hypot", 2, 2, PT_FLOAT},
+    {FunctionId::kIndexOfMenu, "IndexOfMenu", 2, 2, PT_INT},
+    {FunctionId::kAbs, "Abs", 1, 1, PT_INT},
+    {FunctionId::kFabs, "Fabs", 1, 1, PT_FLOAT},
+    {FunctionId::kVarExists, "VarExists", 1, 1, PT_BOOL},
+    {FunctionId::kEncodeDate, "EncodeDate", 3, 3, PT_FLOAT},
+    {FunctionId::kEncodeTime, "EncodeTime", 3, 3, PT_FLOAT},
+    {FunctionId::kDecodeDate, "DecodeDate", 4, 4, PT_INT},
+    {FunctionId::kDecodeTime, "DecodeTime", 4, 4, PT_INT},
+    {FunctionId::kGetYear, "GetYear", 1, 1, PT_INT},
+    {FunctionId::kGetMonth, "GetMonth", 1, 1, PT_INT},
+    {FunctionId::kGetDay, "GetDay", 1, 1, PT_INT},
+    {FunctionId::kGetHour, "GetHour", 1, 1, PT_INT},
+    {FunctionId::kGetMin, "GetMin", 1, 1, PT_INT},
+    {FunctionId::kGetSec, "GetSec", 1, 1, PT_INT},
+    {FunctionId::kGetWeek, "GetWeek", 1, 1, PT_INT},
+    {FunctionId::kGetWeekStr, "GetWeekStr", 1, 1, PT_STR},
+    {FunctionId::kGetWeekJStr, "GetWeekJStr", 1, 1, PT_STR},
+    {FunctionId::kFixStr, "FixStr", 1, 1, PT_STR},
+    {FunctionId::kGetDisplayMode, "GetDisplayMode", 5, 5, PT_BOOL},
+    {FunctionId::kAddArray, "AddArray", 2, 2, PT_INT},
+    {FunctionId::kInsertArray, "InsertArray", 3, 3, PT_INT},
+    {FunctionId::kDeleteArray, "DeleteArray", 3, 3, PT_INT},
+    {FunctionId::kInPrimary, "InPrimary", 1, 1, PT_BOOL},
+    {FunctionId::kCopyArray, "CopyArray", 2, 2, PT_BOOL},
+    {FunctionId::kFileExists, "FileExists", 1, 1, PT_BOOL},
+    {FunctionId::kLoadTextFile, "LoadTextFile", 2, 2, PT_BOOL},
+    {FunctionId::kLowerCase, "LowerCase", 1, 1, PT_STR},
+    {FunctionId::kUpperCase, "UpperCase", 1, 1, PT_STR},
+    {FunctionId::kExtractFilePath, "ExtractFilePath", 1, 1, PT_STR},
+    {FunctionId::kExtractFileName, "ExtractFileName", 1, 1, PT_STR},
+    {FunctionId::kExtractFileExt, "ExtractFileExt", 1, 1, PT_STR},
+    {FunctionId::kIsPathDelimiter, "IsPathDelimiter", 2, 2, PT_BOOL},
+    {FunctionId::kAddBackSlash, "AddBackSlash", 1, 1, PT_STR},
+    {FunctionId::kChangeFileExt, "ChangeFileExt", 2, 2, PT_STR},
+    {FunctionId::kIsDelimiter, "IsDelimiter", 3, 3, PT_BOOL},
+    {FunctionId::kStringOfChar, "StringOfChar", 2, 2, PT_STR},
+    {FunctionId::kStringReplace, "StringReplace", 3, 5, PT_STR},
+    {FunctionId::kAssignTemp, "AssignTemp", 1, 1, PT_BOOL},
+    {FunctionId::kHanToZen, "HanToZen", 1, 1, PT_STR},
+    {FunctionId::kZenToHan, "ZenToHan", 1, 1, PT_STR},
+    {FunctionId::kDBCreateTable, "DBCreateTable", 2, 2, PT_BOOL},
+    {FunctionId::kDBSetActive, "DBSetActive", 1, 1, PT_BOOL},
+    {FunctionId::kDBAddField, "DBAddField", 2, 3, PT_BOOL},
+    {FunctionId::kDBSetRecNo, "DBSetRecNo", 1, 1, PT_BOOL},
+    {FunctionId::kDBInsert, "DBInsert", 0, -1, PT_BOOL},
+    {FunctionId::kDBDelete, "DBDelete", 0, 0, PT_BOOL},
+    {FunctionId::kDBGetInt, "DBGetInt", 1, 1, PT_INT},
+    {FunctionId::kDBSetInt, "DBSetInt", 2, 2, PT_BOOL},
+    {FunctionId::kDBGetFloat, "DBGetFloat", 1, 1, PT_FLOAT},
+    {FunctionId::kDBSetFloat, "DBSetFloat", 2, 2, PT_BOOL},
+    {FunctionId::kDBGetBool, "DBGetBool", 1, 1, PT_BOOL},
+    {FunctionId::kDBSetBool, "DBSetBool", 2, 2, PT_BOOL},
+    {FunctionId::kDBGetStr, "DBGetStr", 1, 1, PT_STR},
+    {FunctionId::kDBSetStr, "DBSetStr", 2, 2, PT_BOOL},
+    {FunctionId::kDBRecordCount, "DBRecordCount", 0, 1, PT_INT},
+    {FunctionId::kDBFindFirst, "DBFindFirst", 0, 0, PT_BOOL},
+    {FunctionId::kDBFindLast, "DBFindLast", 0, 0, PT_BOOL},
+    {FunctionId::kDBFindNext, "DBFindNext", 0, 0, PT_BOOL},
+    {FunctionId::kDBFindPrior, "DBFindPrior", 0, 0, PT_BOOL},
+    {FunctionId::kDBLocate, "DBLocate", 2, 4, PT_BOOL},
+    {FunctionId::kDBLoadTsvFile, "DBLoadTsvFile", 1, 1, PT_BOOL},
+    {FunctionId::kDBDirectGetInt, "DBDirectGetInt", 7, 7, PT_INT},
+    {FunctionId::kDBDirectSetInt, "DBDirectSetInt", 7, 7, PT_BOOL},
+    {FunctionId::kDBDirectGetFloat, "DBDirectGetFloat", 7, 7, PT_FLOAT},
+    {FunctionId::kDBDirectSetFloat, "DBDirectSetFloat", 7, 7, PT_BOOL},
+    {FunctionId::kDBDirectGetBool, "DBDirectGetBool", 7, 7, PT_BOOL},
+    {FunctionId::kDBDirectSetBool, "DBDirectSetBool", 7, 7, PT_BOOL},
+    {FunctionId::kDBDirectGetStr, "DBDirectGetStr", 7, 7, PT_STR},
+    {FunctionId::kDBDirectSetStr, "DBDirectSetStr", 7, 7, PT_BOOL},
+    {FunctionId::kDBCopyTable, "DBCopyTable", 1, 5, PT_BOOL},
+    {FunctionId::kDBDeleteTable, "DBDeleteTable", 0, 1, PT_BOOL},
+    {FunctionId::kDBInsertTable, "DBInsertTable", 1, 5, PT_BOOL},
+    {FunctionId::kDBCopy, "DBCopy", 1, 1, PT_BOOL},
+    {FunctionId::kDBClearTable, "DBClearTable", 0, 0, PT_BOOL},
+    {FunctionId::kDBSort, "DBSort", 2, 2, PT_BOOL},
+    {FunctionId::kDBGetActive, "DBGetActive", 0, 0, PT_STR},
+    {FunctionId::kDBGetRecNo, "DBGetRecNo", 0, 1, PT_INT},
+    {FunctionId::kDBClearRecord, "DBClearRecord", 0, 1, PT_BOOL},
+    {FunctionId::kSetWallPaper, "SetWallPaper", 2, 2, PT_BOOL},
+    {FunctionId::kMin, "Min", 2, 2, PT_INT},
+    {FunctionId::kMax, "Max", 2, 2, PT_INT},
+    {FunctionId::kFmin, "Fmin", 2, 2, PT_FLOAT},
+    {FunctionId::kFmax, "Fmax", 2, 2, PT_FLOAT},
+    {FunctionId::kGetVarType, "GetVarType", 1, 1, PT_INT},
+    {FunctionId::kGetEnabled, "GetEnabled", 2, 2, PT_BOOL},
+    {FunctionId::kSetEnabled, "SetEnabled", 3, 3, PT_INT},
+    {FunctionId::kAddDelimiter, "AddDelimiter", 2, 2, PT_STR},
+    {FunctionId::kListSaveCaption, "ListSaveCaption", 0, 2, PT_INT},
+    {FunctionId::kOpenUrl, "OpenUrl", 1, 1, PT_BOOL},
+    {FunctionId::kCalc, "Calc", 1, 1, PT_STR},
+    {FunctionId::kSaveScreen, "SaveScreen", 1, 5, PT_BOOL},
+    {FunctionId::kStrToIntDef, "StrToIntDef", 2, 2, PT_INT},
+    {FunctionId::kStrToFloatDef, "StrToFloatDef", 2, 2, PT_FLOAT},
+    {FunctionId::kGetVisible, "GetVisible", 2, 2, PT_BOOL},
+    {FunctionId::kSetVisible, "SetVisible", 3, 3, PT_BOOL},
 }};
+
+// Every row sits at its own id and no two rows share a name: a row out of place or a copied
+// row stops the build.
+constexpr bool RowsMatchTheirIds() {
+  for (size_t i = 0; i < kFunctions.size(); ++i) {
+    if (static_cast<size_t>(kFunctions[i].id) != i) return false;
+    for (size_t j = 0; j < i; ++j)
+      if (kFunctions[j].name == kFunctions[i].name) return false;
+  }
+  return true;
+}
+static_assert(RowsMatchTheirIds(), "a function table row does not match its FunctionId");
 
 // Value types of the properties by id, as GetProp returns them.
 constexpr std::array<uint8_t, 162> kPropertyTypes = {
@@ -200,9 +214,15 @@ std::optional<uint8_t> PropertyValueType(int id) {
   return kPropertyTypes[static_cast<size_t>(id)];
 }
 
-void TFunctionDispatch::SetHandler(int id, FunctionHandler handler) {
-  if (id < 0 || id >= kFunctionCount) throw EOrvaError("内部エラー");
+void TFunctionDispatch::SetHandler(FunctionId id, FunctionHandler handler) {
   handlers_[static_cast<size_t>(id)] = std::move(handler);
+}
+
+void TFunctionDispatch::AddHandler(FunctionId id, FunctionHandler handler) {
+  if (HasHandler(static_cast<int>(id)))
+    throw EOrvaError("built-in function " + std::string(kFunctions[static_cast<size_t>(id)].name) +
+                     " registered twice");
+  SetHandler(id, std::move(handler));
 }
 
 bool TFunctionDispatch::HasHandler(int id) const {

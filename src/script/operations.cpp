@@ -54,7 +54,7 @@ uint8_t TempTypeFor(const TOpeData& op) {
     case ocFunc: {
       const FunctionInfo* info = FunctionById(op.func_id);
       if (info == nullptr) return PT_INT;
-      if (op.func_id != kGetPropFunction) return info->result_type;
+      if (op.func_id != static_cast<int>(FunctionId::kGetProp)) return info->result_type;
       const auto type = op.operands.size() >= 2 ? PropertyValueType(op.operands[1]->GetInt()) : std::nullopt;
       if (!type) throw EOrvaError("GetPropの引数が違います");
       return *type;

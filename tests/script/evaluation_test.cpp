@@ -223,7 +223,7 @@ TEST(Evaluation, RebindsWhenTheStoreChanges) {
 class CalcFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    functions_.SetHandler(kCalcFunction, [](FunctionCall& call) {
+    functions_.SetHandler(FunctionId::kCalc, [](FunctionCall& call) {
       const std::string text = call.args.empty() ? std::string() : call.args[0]->GetStr();
       TOrvaParser inner;
       CompileExpression(text, inner);
@@ -249,7 +249,7 @@ TEST_F(CalcFixture, NestedEvaluationSeesTheOuterTemporaries) {
 }
 
 TEST_F(CalcFixture, SiblingCallsRunTheLaterFirst) {
-  functions_.SetHandler(kCalcFunction, [](FunctionCall& call) {
+  functions_.SetHandler(FunctionId::kCalc, [](FunctionCall& call) {
     TParamCollectionItem* log = call.store.FindVar("s");
     log->Value()->SetStr(log->Value()->GetStr() + call.args[0]->GetStr());
   });
@@ -289,7 +289,7 @@ TEST(Evaluation, GetPropTypesItsTemporaryByProperty) {
   TParamCollection store;
   Declare(store);
   TFunctionDispatch functions;
-  functions.SetHandler(kGetPropFunction, [](FunctionCall& call) { call.dest.SetStr("12.5"); });
+  functions.SetHandler(FunctionId::kGetProp, [](FunctionCall& call) { call.dest.SetStr("12.5"); });
   store.SetFunctions(&functions);
   Evaluated name(store, "s = GetProp(\"c\", 0) ++ \"\"");   // PR_NAME: string
   EXPECT_EQ(store.FindVar("s")->Value()->GetStr(), "12.5");

@@ -167,9 +167,9 @@ void SortStr(BuiltinContext&, FunctionCall& c) {
 }
 
 constexpr BuiltinRow kRows[] = {
-    {4, GetArraySize}, {21, SetArray},   {22, FillMem},    {23, CopyMem},  {28, ArrayToString},
-    {29, StringToArray}, {30, IndexOfStr}, {31, SortStr}, {66, AddArray}, {67, InsertArray},
-    {68, DeleteArray}, {70, CopyArray},
+    {FunctionId::kGetArraySize, GetArraySize}, {FunctionId::kSetArray, SetArray},   {FunctionId::kFillMem, FillMem},    {FunctionId::kCopyMem, CopyMem},  {FunctionId::kArrayToString, ArrayToString},
+    {FunctionId::kStringToArray, StringToArray}, {FunctionId::kIndexOfStr, IndexOfStr}, {FunctionId::kSortStr, SortStr}, {FunctionId::kAddArray, AddArray}, {FunctionId::kInsertArray, InsertArray},
+    {FunctionId::kDeleteArray, DeleteArray}, {FunctionId::kCopyArray, CopyArray},
 };
 
 }  // namespace

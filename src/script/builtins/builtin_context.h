@@ -57,7 +57,7 @@ struct BuiltinContext {
 
 using BuiltinBody = void (*)(BuiltinContext&, FunctionCall&);
 struct BuiltinRow {
-  int id;
+  FunctionId id;
   BuiltinBody body;
 };
 

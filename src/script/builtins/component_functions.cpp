@@ -81,20 +81,20 @@ void SetItemState(BuiltinContext& context, FunctionCall& c) {
 using State = SceneAccess::ItemState;
 
 constexpr BuiltinRow kRows[] = {
-    {2, GetProp},
-    {3, SetProp},
-    {19, Exists},
-    {24, GetItemState<State::kCheck>},
-    {25, SetItemState<State::kCheck>},
-    {32, ListCompo},
-    {33, ConvertPoint<false, false>},
-    {34, ConvertPoint<false, true>},
-    {35, ConvertPoint<true, false>},
-    {36, ConvertPoint<true, true>},
-    {131, GetItemState<State::kEnabled>},
-    {132, SetItemState<State::kEnabled>},
-    {140, GetItemState<State::kVisible>},
-    {141, SetItemState<State::kVisible>},
+    {FunctionId::kGetProp, GetProp},
+    {FunctionId::kSetProp, SetProp},
+    {FunctionId::kExists, Exists},
+    {FunctionId::kGetCheck, GetItemState<State::kCheck>},
+    {FunctionId::kSetCheck, SetItemState<State::kCheck>},
+    {FunctionId::kListCompo, ListCompo},
+    {FunctionId::kToClientX, ConvertPoint<false, false>},
+    {FunctionId::kToClientY, ConvertPoint<false, true>},
+    {FunctionId::kToScreenX, ConvertPoint<true, false>},
+    {FunctionId::kToScreenY, ConvertPoint<true, true>},
+    {FunctionId::kGetEnabled, GetItemState<State::kEnabled>},
+    {FunctionId::kSetEnabled, SetItemState<State::kEnabled>},
+    {FunctionId::kGetVisible, GetItemState<State::kVisible>},
+    {FunctionId::kSetVisible, SetItemState<State::kVisible>},
 };
 
 }  // namespace

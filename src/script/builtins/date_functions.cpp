@@ -67,10 +67,10 @@ void GetWeekJStr(BuiltinContext&, FunctionCall& c) {
 }
 
 constexpr BuiltinRow kRows[] = {
-    {51, EncodeDateBody}, {52, EncodeTimeBody}, {53, DecodeDateBody}, {54, DecodeTimeBody},
-    {55, GetYear},        {56, GetMonth},       {57, GetDay},         {58, GetHour},
-    {59, GetMin},         {60, GetSec},         {61, GetWeek},        {62, GetWeekStr},
-    {63, GetWeekJStr},
+    {FunctionId::kEncodeDate, EncodeDateBody}, {FunctionId::kEncodeTime, EncodeTimeBody}, {FunctionId::kDecodeDate, DecodeDateBody}, {FunctionId::kDecodeTime, DecodeTimeBody},
+    {FunctionId::kGetYear, GetYear},        {FunctionId::kGetMonth, GetMonth},       {FunctionId::kGetDay, GetDay},         {FunctionId::kGetHour, GetHour},
+    {FunctionId::kGetMin, GetMin},         {FunctionId::kGetSec, GetSec},         {FunctionId::kGetWeek, GetWeek},        {FunctionId::kGetWeekStr, GetWeekStr},
+    {FunctionId::kGetWeekJStr, GetWeekJStr},
 };
 
 }  // namespace

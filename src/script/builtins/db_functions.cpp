@@ -261,16 +261,16 @@ void DBClearRecord(BuiltinContext& context, FunctionCall& c) {
 }
 
 constexpr BuiltinRow kRows[] = {
-    {87, DBCreateTable},     {88, DBSetActive},       {89, DBAddField},        {90, DBSetRecNo},
-    {91, DBInsert},          {92, DBDelete},          {93, DBGetInt},          {94, DBSetInt},
-    {95, DBGetFloat},        {96, DBSetFloat},        {97, DBGetBool},         {98, DBSetBool},
-    {99, DBGetStr},          {100, DBSetStr},         {101, DBRecordCount},    {102, DBFindFirst},
-    {103, DBFindLast},       {104, DBFindNext},       {105, DBFindPrior},      {106, DBLocate},
-    {107, DBLoadTsvFile},    {108, DBDirectGetInt},   {109, DBDirectSetInt},   {110, DBDirectGetFloat},
-    {111, DBDirectSetFloat}, {112, DBDirectGetBool},  {113, DBDirectSetBool},  {114, DBDirectGetStr},
-    {115, DBDirectSetStr},   {116, DBCopyTable},      {117, DBDeleteTable},    {118, DBInsertTable},
-    {119, DBCopy},           {120, DBClearTable},     {121, DBSort},           {122, DBGetActive},
-    {123, DBGetRecNo},       {124, DBClearRecord},
+    {FunctionId::kDBCreateTable, DBCreateTable},     {FunctionId::kDBSetActive, DBSetActive},       {FunctionId::kDBAddField, DBAddField},        {FunctionId::kDBSetRecNo, DBSetRecNo},
+    {FunctionId::kDBInsert, DBInsert},          {FunctionId::kDBDelete, DBDelete},          {FunctionId::kDBGetInt, DBGetInt},          {FunctionId::kDBSetInt, DBSetInt},
+    {FunctionId::kDBGetFloat, DBGetFloat},        {FunctionId::kDBSetFloat, DBSetFloat},        {FunctionId::kDBGetBool, DBGetBool},         {FunctionId::kDBSetBool, DBSetBool},
+    {FunctionId::kDBGetStr, DBGetStr},          {FunctionId::kDBSetStr, DBSetStr},         {FunctionId::kDBRecordCount, DBRecordCount},    {FunctionId::kDBFindFirst, DBFindFirst},
+    {FunctionId::kDBFindLast, DBFindLast},       {FunctionId::kDBFindNext, DBFindNext},       {FunctionId::kDBFindPrior, DBFindPrior},      {FunctionId::kDBLocate, DBLocate},
+    {FunctionId::kDBLoadTsvFile, DBLoadTsvFile},    {FunctionId::kDBDirectGetInt, DBDirectGetInt},   {FunctionId::kDBDirectSetInt, DBDirectSetInt},   {FunctionId::kDBDirectGetFloat, DBDirectGetFloat},
+    {FunctionId::kDBDirectSetFloat, DBDirectSetFloat}, {FunctionId::kDBDirectGetBool, DBDirectGetBool},  {FunctionId::kDBDirectSetBool, DBDirectSetBool},  {FunctionId::kDBDirectGetStr, DBDirectGetStr},
+    {FunctionId::kDBDirectSetStr, DBDirectSetStr},   {FunctionId::kDBCopyTable, DBCopyTable},      {FunctionId::kDBDeleteTable, DBDeleteTable},    {FunctionId::kDBInsertTable, DBInsertTable},
+    {FunctionId::kDBCopy, DBCopy},           {FunctionId::kDBClearTable, DBClearTable},     {FunctionId::kDBSort, DBSort},           {FunctionId::kDBGetActive, DBGetActive},
+    {FunctionId::kDBGetRecNo, DBGetRecNo},       {FunctionId::kDBClearRecord, DBClearRecord},
 };
 
 }  // namespace

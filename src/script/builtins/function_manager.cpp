@@ -17,7 +17,7 @@ TSystemFunctionManager::TSystemFunctionManager(TParamCollection& store, BuiltinS
                     PlayerFunctionRows(), RecordTableFunctionRows(), ComponentFunctionRows()}) {
     for (const BuiltinRow& row : rows) {
       const BuiltinBody body = row.body;
-      dispatch_.SetHandler(row.id, [context, body](FunctionCall& call) { body(*context, call); });
+      dispatch_.AddHandler(row.id, [context, body](FunctionCall& call) { body(*context, call); });
     }
   }
   store.SetFunctions(&dispatch_);

@@ -63,10 +63,10 @@ void Not(BuiltinContext&, FunctionCall& c) { c.dest.SetBool(!ArgBool(c, 0)); }
 void GetVarType(BuiltinContext&, FunctionCall& c) { c.dest.SetInt(Arg(c, 0).VarType()); }
 
 constexpr BuiltinRow kRows[] = {
-    {20, Not},     {26, Random},   {37, Int},        {38, Float},        {39, Sin},           {40, Cos},
-    {41, Tan},     {42, ArcSin},   {43, ArcCos},     {44, ArcTan},       {45, ArcTan2},       {46, Hypot},
-    {48, Abs},     {49, Fabs},     {126, Min},       {127, Max},         {128, Fmin},         {129, Fmax},
-    {130, GetVarType}, {138, StrToIntDef}, {139, StrToFloatDef},
+    {FunctionId::kNot, Not},     {FunctionId::kRandom, Random},   {FunctionId::kInt, Int},        {FunctionId::kFloat, Float},        {FunctionId::kSin, Sin},           {FunctionId::kCos, Cos},
+    {FunctionId::kTan, Tan},     {FunctionId::kArcSin, ArcSin},   {FunctionId::kArcCos, ArcCos},     {FunctionId::kArcTan, ArcTan},       {FunctionId::kArcTan2, ArcTan2},       {FunctionId::kHypot, Hypot},
+    {FunctionId::kAbs, Abs},     {FunctionId::kFabs, Fabs},     {FunctionId::kMin, Min},       {FunctionId::kMax, Max},         {FunctionId::kFmin, Fmin},         {FunctionId::kFmax, Fmax},
+    {FunctionId::kGetVarType, GetVarType}, {FunctionId::kStrToIntDef, StrToIntDef}, {FunctionId::kStrToFloatDef, StrToFloatDef},
 };
 
 }  // namespace

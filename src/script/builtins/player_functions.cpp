@@ -94,8 +94,8 @@ void ListSaveCaption(BuiltinContext& context, FunctionCall& c) {
 }
 
 constexpr BuiltinRow kRows[] = {
-    {27, GetSaveCaption}, {50, VarExists}, {71, FileExists}, {72, LoadTextFile}, {84, AssignTemp},
-    {134, ListSaveCaption}, {135, OpenUrl}, {136, Calc},
+    {FunctionId::kGetSaveCaption, GetSaveCaption}, {FunctionId::kVarExists, VarExists}, {FunctionId::kFileExists, FileExists}, {FunctionId::kLoadTextFile, LoadTextFile}, {FunctionId::kAssignTemp, AssignTemp},
+    {FunctionId::kListSaveCaption, ListSaveCaption}, {FunctionId::kOpenUrl, OpenUrl}, {FunctionId::kCalc, Calc},
 };
 
 }  // namespace

@@ -243,14 +243,14 @@ void AddBackSlash(BuiltinContext&, FunctionCall& c) {
 }
 
 constexpr BuiltinRow kRows[] = {
-    {0, IntToStr},         {1, IntToHex},         {5, Length},          {6, JLength},
-    {7, Copy},             {8, JCopy},            {9, Delete},          {10, JDelete},
-    {11, Insert},          {12, JInsert},         {13, CompareStr},     {14, CompareText},
-    {15, Pos},             {16, JPos},            {17, Trim},           {18, JTrim},
-    {64, FixStr},          {73, LowerCase},       {74, UpperCase},      {75, ExtractFilePath},
-    {76, ExtractFileName}, {77, ExtractFileExt},  {78, IsPathDelimiter}, {79, AddBackSlash},
-    {80, ChangeFileExt},   {81, IsDelimiter},     {82, StringOfChar},   {83, StringReplace},
-    {85, HanToZenBody},    {86, ZenToHanBody},    {133, AddDelimiter},
+    {FunctionId::kIntToStr, IntToStr},         {FunctionId::kIntToHex, IntToHex},         {FunctionId::kLength, Length},          {FunctionId::kJLength, JLength},
+    {FunctionId::kCopy, Copy},             {FunctionId::kJCopy, JCopy},            {FunctionId::kDelete, Delete},          {FunctionId::kJDelete, JDelete},
+    {FunctionId::kInsert, Insert},          {FunctionId::kJInsert, JInsert},         {FunctionId::kCompareStr, CompareStr},     {FunctionId::kCompareText, CompareText},
+    {FunctionId::kPos, Pos},             {FunctionId::kJPos, JPos},            {FunctionId::kTrim, Trim},           {FunctionId::kJTrim, JTrim},
+    {FunctionId::kFixStr, FixStr},          {FunctionId::kLowerCase, LowerCase},       {FunctionId::kUpperCase, UpperCase},      {FunctionId::kExtractFilePath, ExtractFilePath},
+    {FunctionId::kExtractFileName, ExtractFileName}, {FunctionId::kExtractFileExt, ExtractFileExt},  {FunctionId::kIsPathDelimiter, IsPathDelimiter}, {FunctionId::kAddBackSlash, AddBackSlash},
+    {FunctionId::kChangeFileExt, ChangeFileExt},   {FunctionId::kIsDelimiter, IsDelimiter},     {FunctionId::kStringOfChar, StringOfChar},   {FunctionId::kStringReplace, StringReplace},
+    {FunctionId::kHanToZen, HanToZenBody},    {FunctionId::kZenToHan, ZenToHanBody},    {FunctionId::kAddDelimiter, AddDelimiter},
 };
 
 }  // namespace
