@@ -13,7 +13,6 @@
 #include "core/error.h"
 #include "scenario/call_manager.h"
 #include "scenario/command.h"
-#include "scenario/command_factory.h"
 #include "scenario/command_table.h"
 #include "script/param.h"
 #include "script/param_collection.h"

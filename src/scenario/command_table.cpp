@@ -1,9 +1,22 @@
 #include "scenario/command_table.h"
 
 #include <array>
+#include <string>
+
+#include "core/error.h"
+#include "scenario/flow_commands.h"
+#include "scenario/run_commands.h"
 
 namespace orva {
 namespace {
+
+template <typename Command>
+std::unique_ptr<TCommand> Make(TPage* page, CommandRecord record) {
+  return std::make_unique<Command>(page, std::move(record));
+}
+
+// Rows whose command object a higher layer registers.
+constexpr CommandFactory kRegistered = nullptr;
 
 using K = FieldKind;
 
@@ -56,69 +69,85 @@ constexpr FieldLayout kFormatHist[] = {{"Source", K::kExpression, 0}};
 constexpr FieldLayout kCabinet[] = {{"Properties", K::kPropertyBlock, 0}, {"Invert", K::kExpression, 0},
                                   {"Names", K::kExpressionList, 0}};
 
-const std::array<CommandLayout, kCommandTypeCount> kCommands = {{
-    {0, "If", "IF", kCondition},
-    {1, "Elseif", "ELSE IF", kCondition},
-    {2, "Else", "ELSE", kNoFields},
-    {3, "Label", "ラベル", kName},
-    {4, "Jump", "ジャンプ", kJump},
-    {5, "Call", "コール", kCall},
-    {6, "Exit", "リターン", kCondition},
-    {7, "Wait", "ウエイト", kWait},
-    {8, "BoxNew", "矩形サーフェス作成", kProperties},
-    {9, "ImgNew", "画像サーフェス作成", kProperties},
-    {10, "MesNew", "メッセージボックス作成", kProperties},
-    {11, "Timer", "タイマー", kProperties},
-    {12, "Movie", "ムービー再生", kProperties},
-    {13, "Flip", "フリップ", kFlip},
-    {14, "Calc", "計算", kExpressionOnly},
-    {15, "VarNew", "変数作成", kVarNew},
-    {16, "VarDel", "変数削除", kName},
-    {17, "GetProp", "プロパティ取得", kGetProp},
-    {18, "SetProp", "プロパティ設定", kSetProp},
-    {19, "ObjDel", "コンポーネント削除", kComponent},
-    {20, "TextIns", "テキスト挿入", kTextIns},
-    {21, "MovieStop", "メディア停止", kMovieStop},
-    {22, "ClrHist", "履歴クリア", kNoFields},
-    {23, "Cinema", "シネマサーフェス作成", kProperties},
-    {24, "Caption", "キャプション作成", kProperties},
-    {25, "Menu", "メニュー作成", kProperties},
-    {26, "MenuClose", "メニュークローズ", kTarget},
-    {27, "Comment", "コメント", kText},
-    {28, "TextClr", "テキストクリア", kTarget},
-    {29, "CallHist", "履歴呼出", kCallHist},
-    {30, "Button", "ボタン作成", kProperties},
-    {31, "While", "ループ", kWhile},
-    {32, "WhileInit", "ループ初期化", kExpressionOnly},
-    {33, "WhileLoop", "ループ再初期化", kWhileLoop},
-    {34, "Break", "ループ脱出", kBreak},
-    {35, "Continue", "ループ先頭へ", kBreak},
-    {36, "ParticleNew", "パーティクルサーフェス作成", kProperties},
-    {37, "FireNew", "炎サーフェス作成", kProperties},
-    {38, "GameSave", "ゲームセーブ", kGameSave},
-    {39, "GameLoad", "ゲームロード", kGameLoad},
-    {40, "PCReset", "PCリセット", kPCReset},
-    {41, "Reset", "リセット", kPCReset},
-    {42, "Sound", "サウンド再生", kProperties},
-    {43, "EditNew", "エディット作成", kProperties},
-    {44, "MemoNew", "メモ作成", kProperties},
-    {45, "Terminate", "終了", kNoFields},
-    {46, "DoEvent", "DoEvent", kNoFields},
-    {47, "ClrRead", "既読クリア", kNoFields},
-    {48, "MapImgNew", "選択画像作成", kProperties},
-    {49, "WaveNew", "ウエーブサーフェス作成", kProperties},
-    {50, "TileNew", "タイルサーフェス作成", kProperties},
-    {51, "SliderNew", "スライダー作成", kProperties},
-    {52, "ScrollbarNew", "スクロールバー作成", kProperties},
-    {53, "GaugeNew", "ゲージ作成", kProperties},
-    {54, "CGCaption", "画像キャプション作成", kProperties},
-    {55, "MediaPlay", "メディア再生", kTarget},
-    {56, "PrevMenuNew", "プレビューメニュー作成", kProperties},
-    {57, "PropMotion", "プロパティモーション", kPropMotion},
-    {58, "FormatHist", "履歴書式登録", kFormatHist},
-    {59, "SaveCabinet", "キャビネット保存", kCabinet},
-    {60, "LoadCabinet", "キャビネット復帰", kCabinet},
+constexpr std::array<CommandLayout, kCommandTypeCount> kCommands = {{
+    {command_id::kIf, "If", "IF", kCondition, Make<TComIf>},
+    {command_id::kElseif, "Elseif", "ELSE IF", kCondition, Make<TComElseif>},
+    {command_id::kElse, "Else", "ELSE", kNoFields, Make<TComElse>},
+    {command_id::kLabel, "Label", "ラベル", kName, Make<TComLabel>},
+    {command_id::kJump, "Jump", "ジャンプ", kJump, Make<TComJump>},
+    {command_id::kCall, "Call", "コール", kCall, Make<TComCall>},
+    {command_id::kExit, "Exit", "リターン", kCondition, Make<TComExit>},
+    {command_id::kWait, "Wait", "ウエイト", kWait, Make<TComWait>},
+    {command_id::kBoxNew, "BoxNew", "矩形サーフェス作成", kProperties, kRegistered},
+    {command_id::kImgNew, "ImgNew", "画像サーフェス作成", kProperties, kRegistered},
+    {command_id::kMesNew, "MesNew", "メッセージボックス作成", kProperties, kRegistered},
+    {command_id::kTimer, "Timer", "タイマー", kProperties, kRegistered},
+    {command_id::kMovie, "Movie", "ムービー再生", kProperties, kRegistered},
+    {command_id::kFlip, "Flip", "フリップ", kFlip, kRegistered},
+    {command_id::kCalc, "Calc", "計算", kExpressionOnly, Make<TComCalc>},
+    {command_id::kVarNew, "VarNew", "変数作成", kVarNew, Make<TComVarNew>},
+    {command_id::kVarDel, "VarDel", "変数削除", kName, Make<TComVarDel>},
+    {command_id::kGetProp, "GetProp", "プロパティ取得", kGetProp, kRegistered},
+    {command_id::kSetProp, "SetProp", "プロパティ設定", kSetProp, kRegistered},
+    {command_id::kObjDel, "ObjDel", "コンポーネント削除", kComponent, kRegistered},
+    {command_id::kTextIns, "TextIns", "テキスト挿入", kTextIns, kRegistered},
+    {command_id::kMovieStop, "MovieStop", "メディア停止", kMovieStop, kRegistered},
+    {command_id::kClrHist, "ClrHist", "履歴クリア", kNoFields, kRegistered},
+    {command_id::kCinema, "Cinema", "シネマサーフェス作成", kProperties, kRegistered},
+    {command_id::kCaption, "Caption", "キャプション作成", kProperties, kRegistered},
+    {command_id::kMenu, "Menu", "メニュー作成", kProperties, kRegistered},
+    {command_id::kMenuClose, "MenuClose", "メニュークローズ", kTarget, kRegistered},
+    {command_id::kComment, "Comment", "コメント", kText, Make<TComComment>},
+    {command_id::kTextClr, "TextClr", "テキストクリア", kTarget, kRegistered},
+    {command_id::kCallHist, "CallHist", "履歴呼出", kCallHist, kRegistered},
+    {command_id::kButton, "Button", "ボタン作成", kProperties, kRegistered},
+    {command_id::kWhile, "While", "ループ", kWhile, Make<TComWhile>},
+    {command_id::kWhileInit, "WhileInit", "ループ初期化", kExpressionOnly, Make<TComWhileInit>},
+    {command_id::kWhileLoop, "WhileLoop", "ループ再初期化", kWhileLoop, Make<TComWhileLoop>},
+    {command_id::kBreak, "Break", "ループ脱出", kBreak, Make<TComBreak>},
+    {command_id::kContinue, "Continue", "ループ先頭へ", kBreak, Make<TComContinue>},
+    {command_id::kParticleNew, "ParticleNew", "パーティクルサーフェス作成", kProperties, kRegistered},
+    {command_id::kFireNew, "FireNew", "炎サーフェス作成", kProperties, kRegistered},
+    {command_id::kGameSave, "GameSave", "ゲームセーブ", kGameSave, Make<TComGameSave>},
+    {command_id::kGameLoad, "GameLoad", "ゲームロード", kGameLoad, Make<TComGameLoad>},
+    {command_id::kPCReset, "PCReset", "PCリセット", kPCReset, Make<TComPCReset>},
+    {command_id::kReset, "Reset", "リセット", kPCReset, Make<TComReset>},
+    {command_id::kSound, "Sound", "サウンド再生", kProperties, kRegistered},
+    {command_id::kEditNew, "EditNew", "エディット作成", kProperties, kRegistered},
+    {command_id::kMemoNew, "MemoNew", "メモ作成", kProperties, kRegistered},
+    {command_id::kTerminate, "Terminate", "終了", kNoFields, Make<TComTerminate>},
+    {command_id::kDoEvent, "DoEvent", "DoEvent", kNoFields, Make<TComDoEvent>},
+    {command_id::kClrRead, "ClrRead", "既読クリア", kNoFields, kRegistered},
+    {command_id::kMapImgNew, "MapImgNew", "選択画像作成", kProperties, kRegistered},
+    {command_id::kWaveNew, "WaveNew", "ウエーブサーフェス作成", kProperties, kRegistered},
+    {command_id::kTileNew, "TileNew", "タイルサーフェス作成", kProperties, kRegistered},
+    {command_id::kSliderNew, "SliderNew", "スライダー作成", kProperties, kRegistered},
+    {command_id::kScrollbarNew, "ScrollbarNew", "スクロールバー作成", kProperties, kRegistered},
+    {command_id::kGaugeNew, "GaugeNew", "ゲージ作成", kProperties, kRegistered},
+    {command_id::kCGCaption, "CGCaption", "画像キャプション作成", kProperties, kRegistered},
+    {command_id::kMediaPlay, "MediaPlay", "メディア再生", kTarget, kRegistered},
+    {command_id::kPrevMenuNew, "PrevMenuNew", "プレビューメニュー作成", kProperties, kRegistered},
+    {command_id::kPropMotion, "PropMotion", "プロパティモーション", kPropMotion, kRegistered},
+    {command_id::kFormatHist, "FormatHist", "履歴書式登録", kFormatHist, kRegistered},
+    {command_id::kSaveCabinet, "SaveCabinet", "キャビネット保存", kCabinet, kRegistered},
+    {command_id::kLoadCabinet, "LoadCabinet", "キャビネット復帰", kCabinet, kRegistered},
 }};
+
+// Every row sits at its own id and no two rows share a name: a row out of place stops the build.
+constexpr bool RowsMatchTheirIds() {
+  for (size_t i = 0; i < kCommands.size(); ++i) {
+    if (kCommands[i].id != i) return false;
+    for (size_t j = 0; j < i; ++j)
+      if (kCommands[j].name == kCommands[i].name) return false;
+  }
+  return true;
+}
+static_assert(RowsMatchTheirIds(), "a command table row does not match its command id");
+
+std::array<CommandMaker, kCommandTypeCount>& RegisteredMakers() {
+  static std::array<CommandMaker, kCommandTypeCount> makers;
+  return makers;
+}
 
 }  // namespace
 
@@ -132,6 +161,26 @@ const CommandLayout* FindCommandLayoutByName(std::string_view name) {
     if (layout.name == name) return &layout;
   }
   return nullptr;
+}
+
+void RegisterCommandMaker(uint8_t id, CommandMaker maker) {
+  if (id >= kCommands.size() || !maker) throw EOrvaError("no command " + std::to_string(id) + " to register");
+  const CommandLayout& layout = kCommands[id];
+  if (layout.create != nullptr)
+    throw EOrvaError("command " + std::string(layout.name) + " is run by the scenario itself");
+  CommandMaker& slot = RegisteredMakers()[id];
+  if (slot) throw EOrvaError("command " + std::string(layout.name) + " registered twice");
+  slot = std::move(maker);
+}
+
+void ClearCommandMakers() { RegisteredMakers().fill(CommandMaker{}); }
+
+std::unique_ptr<TCommand> CreateCommand(TPage* page, CommandRecord record) {
+  const uint8_t id = record.TypeId();
+  if (id >= kCommands.size()) throw EOrvaError("不正なコマンド");
+  if (const CommandFactory own = kCommands[id].create) return own(page, std::move(record));
+  if (const CommandMaker& registered = RegisteredMakers()[id]) return registered(page, std::move(record));
+  return std::make_unique<TCommand>(page, std::move(record));
 }
 
 }  // namespace orva

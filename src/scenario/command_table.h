@@ -1,13 +1,25 @@
 #pragma once
-// The command types of a scenario page: id, name, display name and the fields each record holds
-// after the common part. Reading, writing, listing and assembling pages are all driven by this
-// one table, so a command's stored form is written down exactly once.
+// The command types of a scenario page: id, name, display name, the fields each record holds
+// after the common part, and the command object that runs it. Reading, writing, listing,
+// assembling and running pages are all driven by this one table, so a command's stored form is
+// written down exactly once.
+//
+// The commands that act on the scene, the media and the text belong to the layers above the
+// scenario: their rows carry no command object, and those layers register theirs at start-up.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string_view>
 
 namespace orva {
+
+class TCommand;
+class TPage;
+struct CommandRecord;
+
+using CommandFactory = std::unique_ptr<TCommand> (*)(TPage* page, CommandRecord record);
 
 enum class FieldKind : uint8_t {
   kExpression,      // one compiled expression record
@@ -31,6 +43,8 @@ struct CommandLayout {
   std::string_view name;          // as in the name table ("If", "Jump", ...)
   std::string_view display_name;  // UTF-8 ("IF", "ジャンプ", ...)
   std::span<const FieldLayout> fields;
+  // The scenario's own command object; nullptr where a higher layer registers it.
+  CommandFactory create;
 };
 
 inline constexpr int kCommandTypeCount = 61;
@@ -54,5 +68,21 @@ inline constexpr uint8_t kIf = 0, kElseif = 1, kElse = 2, kLabel = 3, kJump = 4,
                          kCGCaption = 54, kMediaPlay = 55, kPrevMenuNew = 56, kPropMotion = 57,
                          kFormatHist = 58, kSaveCabinet = 59, kLoadCabinet = 60;
 }  // namespace command_id
+
+// How a higher layer makes the command objects of a row left to it (it may hold that layer's
+// state, such as the scene).
+using CommandMaker = std::function<std::unique_ptr<TCommand>(TPage* page, CommandRecord record)>;
+
+// Called at start-up, before any page is loaded. An id outside the table, an id the scenario runs
+// itself, or an id that already has a maker raises EOrvaError naming the command, so two layers
+// cannot both claim a command.
+void RegisterCommandMaker(uint8_t id, CommandMaker maker);
+// Forgets every maker (at the end of a session, and in tests).
+void ClearCommandMakers();
+
+// The command object for a record of a type in the table (the page reader refuses any other). A
+// row left to a higher layer that has not registered it gets a plain command that advances and
+// does nothing else.
+std::unique_ptr<TCommand> CreateCommand(TPage* page, CommandRecord record);
 
 }  // namespace orva

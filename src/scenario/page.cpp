@@ -3,7 +3,7 @@
 #include "core/stop_flag.h"
 #include "scenario/call_host.h"
 #include "scenario/command.h"
-#include "scenario/command_factory.h"
+#include "scenario/command_table.h"
 #include "script/param_collection.h"
 
 namespace orva {

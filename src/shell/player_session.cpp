@@ -11,7 +11,7 @@
 #include "resources/local_files.h"
 #include "resources/local_names.h"
 #include "resources/program_archives.h"
-#include "scenario/command_factory.h"
+#include "scenario/command_table.h"
 #include "scenario/project.h"
 #include "script/builtins/function_manager.h"
 #include "script/builtins/installed_fonts.h"
