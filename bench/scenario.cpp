@@ -10,7 +10,7 @@
 #include "scenario/call_manager.h"
 #include "scenario/command_table.h"
 #include "scenario/event_queue.h"
-#include "scenario/expression_listing.h"
+#include "authoring/expression_listing.h"
 #include "scenario/page_record.h"
 #include "script/build_parser.h"
 #include "script/orva_parser.h"

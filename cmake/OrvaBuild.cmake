@@ -37,11 +37,4 @@ if(ORVA_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# orva_library(NAME SOURCES ... [LIBS ...]) — one static library per subsystem folder.
-function(orva_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC orva_options ${ARG_LIBS})
-  set_property(GLOBAL APPEND PROPERTY ORVA_LIBRARIES ${name})
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/OrvaLayers.cmake)

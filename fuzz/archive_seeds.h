@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/encoding.h"
-#include "resources/archive_builder.h"
+#include "authoring/archive_builder.h"
 
 namespace orva::fuzz {
 

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "resources/archive_builder.h"
+#include "authoring/archive_builder.h"
 #include "resources/program_builder.h"
 
 int main(int argc, char** argv) {

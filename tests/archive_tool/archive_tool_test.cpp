@@ -9,7 +9,7 @@
 
 #include "core/byte_writer.h"
 #include "core/encoding.h"
-#include "resources/archive_builder.h"
+#include "authoring/archive_builder.h"
 #include "resources/atomic_file.h"
 #include "resources/file_collection.h"
 #include "resources/program_builder.h"

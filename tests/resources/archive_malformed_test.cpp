@@ -9,7 +9,7 @@
 #include "core/byte_writer.h"
 #include "core/error.h"
 #include "core/limits.h"
-#include "resources/archive_builder.h"
+#include "authoring/archive_builder.h"
 #include "resources/file_collection.h"
 #include "resources_support.h"
 

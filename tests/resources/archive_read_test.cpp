@@ -5,7 +5,7 @@
 #include "core/byte_writer.h"
 #include "core/encoding.h"
 #include "core/error.h"
-#include "resources/archive_builder.h"
+#include "authoring/archive_builder.h"
 #include "resources/archive_directory.h"
 #include "resources/big_file_stream.h"
 #include "resources/file_collection.h"

@@ -7,7 +7,7 @@
 #include "core/byte_writer.h"
 #include "core/encoding.h"
 #include "core/error.h"
-#include "resources/archive_builder.h"
+#include "authoring/archive_builder.h"
 #include "resources/archive_writer.h"
 #include "resources/file_collection.h"
 #include "resources/zlib_codec.h"

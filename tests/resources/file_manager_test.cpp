@@ -9,7 +9,7 @@
 #include "core/encoding.h"
 #include "core/error.h"
 #include "core/stop_flag.h"
-#include "resources/archive_builder.h"
+#include "authoring/archive_builder.h"
 #include "resources/local_names.h"
 #include "resources_support.h"
 

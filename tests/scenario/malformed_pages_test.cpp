@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "core/error.h"
-#include "scenario/page_listing.h"
+#include "authoring/page_listing.h"
 #include "scenario/page_record.h"
 
 namespace orva {

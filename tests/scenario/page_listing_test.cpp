@@ -1,14 +1,14 @@
 // Page listings: expressions as text, strings with escapes, raw forms, and the round trip of
 // listing then assembling back to the same bytes.
 
-#include "scenario/page_listing.h"
+#include "authoring/page_listing.h"
 
 #include <gtest/gtest.h>
 
 #include "core/byte_writer.h"
 #include "core/encoding.h"
 #include "core/error.h"
-#include "scenario/expression_listing.h"
+#include "authoring/expression_listing.h"
 #include "scenario/scenario_support.h"
 
 namespace orva {

@@ -11,7 +11,7 @@
 #include "core/encoding.h"
 #include "core/stop_flag.h"
 #include "platform/headless/stderr_message_boxes.h"
-#include "resources/archive_builder.h"
+#include "authoring/archive_builder.h"
 #include "resources/file_manager.h"
 #include "scenario/call_manager.h"
 #include "scenario/event_queue.h"

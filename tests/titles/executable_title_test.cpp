@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "core/byte_writer.h"
-#include "resources/archive_builder.h"
+#include "authoring/archive_builder.h"
 #include "scenario/install_set.h"
 #include "scenario/page_record.h"
 #include "scenario/project_file.h"

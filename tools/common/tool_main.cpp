@@ -1,4 +1,4 @@
-#include "tool_main.h"
+#include "common/tool_main.h"
 
 #include <exception>
 #include <iostream>

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "resources/file_collection.h"
-#include "tool_main.h"
+#include "common/tool_main.h"
 
 namespace orva::archive_tool {
 

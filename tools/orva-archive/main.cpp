@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "archive_commands.h"
-#include "tool_main.h"
+#include "common/tool_main.h"
 #include "resources/folder_archive.h"
 #include "core/error.h"
 

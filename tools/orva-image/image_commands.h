@@ -7,7 +7,7 @@
 #include <string>
 
 #include "images/mosa_frames.h"
-#include "tool_main.h"
+#include "common/tool_main.h"
 
 namespace orva::image_tool {
 

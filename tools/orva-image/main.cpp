@@ -8,7 +8,7 @@
 
 #include "core/error.h"
 #include "image_commands.h"
-#include "tool_main.h"
+#include "common/tool_main.h"
 
 namespace {
 

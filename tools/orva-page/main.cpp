@@ -6,8 +6,8 @@
 
 #include "resources/atomic_file.h"
 #include "resources/local_files.h"
-#include "scenario/page_listing.h"
-#include "tool_main.h"
+#include "authoring/page_listing.h"
+#include "common/tool_main.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "authoring/project_source.h"
+#include "common/tool_main.h"
 #include "resources/local_files.h"
 #include "scenario/project_file.h"
-#include "scenario/project_source.h"
 #include "title_build.h"
-#include "tool_main.h"
 
 namespace {
 

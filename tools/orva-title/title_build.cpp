@@ -8,8 +8,8 @@
 #include "resources/atomic_folder.h"
 #include "resources/folder_archive.h"
 #include "resources/local_files.h"
-#include "scenario/page_listing.h"
-#include "scenario/project_source.h"
+#include "authoring/page_listing.h"
+#include "authoring/project_source.h"
 
 namespace orva::title_tool {
 namespace {

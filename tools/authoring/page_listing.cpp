@@ -1,4 +1,4 @@
-#include "scenario/page_listing.h"
+#include "authoring/page_listing.h"
 
 #include <charconv>
 #include <sstream>
@@ -6,7 +6,7 @@
 #include "core/encoding.h"
 #include "core/error.h"
 #include "core/sjis.h"
-#include "scenario/expression_listing.h"
+#include "authoring/expression_listing.h"
 
 namespace orva {
 namespace {

@@ -1,4 +1,4 @@
-#include "resources/archive_builder.h"
+#include "authoring/archive_builder.h"
 
 #include "core/byte_writer.h"
 #include "resources/archive_directory.h"

@@ -1,4 +1,4 @@
-#include "scenario/expression_listing.h"
+#include "authoring/expression_listing.h"
 
 #include <cstdio>
 #include <map>

@@ -1,4 +1,4 @@
-#include "scenario/project_source.h"
+#include "authoring/project_source.h"
 
 #include <charconv>
 #include <cstdio>
@@ -6,7 +6,7 @@
 
 #include "core/encoding.h"
 #include "core/error.h"
-#include "scenario/page_listing.h"
+#include "authoring/page_listing.h"
 
 namespace orva {
 namespace {
