@@ -29,6 +29,11 @@ if(ORVA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(ORVA_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -g)
+  add_link_options(-fsanitize=thread)
+endif()
+
 if(ORVA_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "ORVA_FUZZ needs clang (configure with CXX=clang++)")

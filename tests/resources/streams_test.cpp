@@ -171,7 +171,7 @@ TEST(RangeStream, KeepsToItsWindow) {
   EXPECT_EQ(whole.Size(), 200);
 }
 
-TEST(RangeStream, ServesReadersOnSeveralThreads) {
+TEST(RangeStreamThreaded, ServesReadersOnSeveralThreads) {
   const std::string data = test::NoiseBytes(1 << 16);
   TRangeStream range(MemoryBig(data), 1000, 4096);
   std::atomic<int> mismatches{0};
