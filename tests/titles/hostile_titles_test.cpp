@@ -15,7 +15,7 @@
 #include <sstream>
 #include <thread>
 
-#include "resources/archive_builder.h"
+#include "authoring/archive_builder.h"
 #include "shell/shell_support.h"
 
 extern char** environ;
