@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   orva::ByteWriter first;
   component->WriteTo(first);
   orva::TOrvaObject* again = scene.CreateComponent(code);
+  again->AsControl()->SetParent(&scene.FrontBase());
   orva::ByteReader reader(first.Data());
   again->ReadFrom(reader, 130);
   orva::ByteWriter second;

@@ -35,7 +35,12 @@ class Destroyer : public orva::TOrvaBox {
  public:
   using TOrvaBox::TOrvaBox;
   bool Update() override {
-    if (orva::TOrvaObject* victim = Scene()->FindItem(victim_name)) Scene()->Destroy(*victim);
+    // A component asks for its own deletion through its result, never by destroying itself or an
+    // ancestor while it runs.
+    orva::TOrvaObject* victim = Scene()->FindItem(victim_name);
+    if (victim != nullptr && victim != this && (victim->AsControl() == nullptr || !IsDescendantOf(victim->AsControl()))) {
+      Scene()->Destroy(*victim);
+    }
     return self_destroy;
   }
   std::string victim_name;

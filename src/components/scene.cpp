@@ -41,7 +41,7 @@ void TOrvaBaseList::MakeBases() {
 }
 
 void TOrvaBaseList::SetSize(int32_t width, int32_t height) {
-  if (width < 1 || height < 1 || !limits::PictureFits(width, height)) {
+  if (width < 1 || height < 1 || width > limits::kMaxScreenSide || height > limits::kMaxScreenSide) {
     throw EOrvaError("screen size " + std::to_string(width) + " x " + std::to_string(height) + " is not possible");
   }
   width_ = width;

@@ -56,6 +56,9 @@ inline constexpr int64_t kMaxTableBytes = int64_t{1} << 26;
 // Entries of one archive directory (a title of a million files is far beyond any made).
 inline constexpr int64_t kMaxArchiveEntries = int64_t{1} << 20;
 
+// The scene's screens: each side (a screen far beyond any display the titles were made for).
+inline constexpr int32_t kMaxScreenSide = 4096;
+
 // FFmpeg contexts: max_pixels.
 inline constexpr int64_t kMaxMoviePixels = 4096 * 4096;
 

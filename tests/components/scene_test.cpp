@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "components/orva_box.h"
 #include "components/orva_cabinet.h"
 #include "components/scene.h"
@@ -392,6 +395,40 @@ TEST_F(SceneTest, UnbuiltTypesFailWithTheirNameAndEmptyCodesGiveNothing) {
     FAIL();
   } catch (const EOrvaError& e) {
     EXPECT_NE(std::string(e.what()).find("LT_BUTTON"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace orva
+
+namespace orva {
+namespace {
+
+std::string ReadFixture(const std::string& name) {
+  std::ifstream in(std::string(ORVA_TEST_DATA_DIR) + "/malformed/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Fuzz finds: each fails cleanly with its message and leaves the scene as it was.
+TEST(MalformedSceneRecords, FailWithTheirMessageAndLeaveTheScene) {
+  struct Row {
+    const char* file;
+    const char* message;
+  };
+  for (const Row& row : {Row{"scene_record-huge-screen.bin", "is not possible"}}) {
+    const std::string bytes = ReadFixture(row.file);
+    ASSERT_FALSE(bytes.empty()) << row.file;
+    TTimerList events;
+    TOrvaBaseList scene(events);
+    scene.SetSize(16, 16);
+    ByteReader reader(std::string_view(bytes).substr(1));
+    try {
+      scene.ReadFrom(reader, 100 + static_cast<uint8_t>(bytes[0]) % 32);
+      ADD_FAILURE() << row.file;
+    } catch (const EOrvaError& e) {
+      EXPECT_NE(std::string(e.what()).find(row.message), std::string::npos) << row.file << ": " << e.what();
+    }
+    EXPECT_EQ(scene.Width(), 16);
   }
 }
 
