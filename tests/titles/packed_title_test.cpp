@@ -18,10 +18,17 @@ TEST(PackedTitle, PlaysLikeTheLooseBuild) {
   EXPECT_TRUE(std::filesystem::exists(packed + "/game.dat"));
   EXPECT_FALSE(std::filesystem::exists(packed + "/start.osb"));
 
+  // A loose build of our own: the shared build of the demo may be played by another test at the same time,
+  // and the instance guard would refuse the second player.
+  const std::string loose_folder = folder.Path() + "/loose";
+  const auto loose_build = test::RunProgram(title_tool, {"build", std::string(ORVA_SOURCE_DIR) + "/titles/demo", loose_folder});
+  ASSERT_EQ(loose_build.status, 0) << loose_build.err;
+
   const std::string player = std::string(ORVA_BINARY_DIR) + "/src/shell/orvaplayer";
   const auto from_archive = test::RunProgram(player, {"--headless", "--dump-vars", "-", packed});
-  const auto loose = test::RunProgram(player, {"--headless", "--dump-vars", "-", std::string(ORVA_BINARY_DIR) + "/titles/demo"});
+  const auto loose = test::RunProgram(player, {"--headless", "--dump-vars", "-", loose_folder});
   EXPECT_EQ(from_archive.status, 0) << from_archive.err;
+  EXPECT_EQ(loose.status, 0) << loose.err;
   EXPECT_FALSE(from_archive.out.empty());
   EXPECT_EQ(from_archive.out, loose.out);
 }
