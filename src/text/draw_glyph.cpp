@@ -190,11 +190,16 @@ int64_t DivideRoundingToEven(int64_t n, int64_t d) {
   return q;
 }
 
+constexpr int64_t kMaxCellRoom = int64_t{1} << 24;
+
 // Where the glyph's box starts right of its origin in the cell: a glyph narrower than the cell is
 // centred by its A, B and C widths.
 int32_t CentringShift(const TFontPixel& glyph, int32_t cell_width) {
-  const int32_t free = std::min(cell_width, glyph.Height) - glyph.BoxWidth;
-  if (glyph.OffsetX + glyph.ExtraAdvance >= free) return 0;
+  // Sizes from a damaged text can be anywhere in 32 bits: the free room is kept to what a cell can hold,
+  // so neither it nor the product below overflows.
+  const int64_t free =
+      std::clamp<int64_t>(int64_t{std::min(cell_width, glyph.Height)} - glyph.BoxWidth, -kMaxCellRoom, kMaxCellRoom);
+  if (int64_t{glyph.OffsetX} + glyph.ExtraAdvance >= free) return 0;
   const int64_t a = glyph.WidthA, b = glyph.WidthB, c = glyph.WidthC;
   int64_t s;
   // A zero advance (A + B + C = 0) would divide by zero: such a glyph is centred by halves.
@@ -203,7 +208,7 @@ int32_t CentringShift(const TFontPixel& glyph, int32_t cell_width) {
   } else {
     s = free / 2;
   }
-  return static_cast<int32_t>(std::max<int64_t>(0, s - glyph.OffsetX));
+  return static_cast<int32_t>(std::clamp<int64_t>(s - glyph.OffsetX, 0, INT32_MAX));
 }
 
 template <int kFormat, bool kChecked>

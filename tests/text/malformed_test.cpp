@@ -7,6 +7,7 @@
 #include "core/byte_reader.h"
 #include "core/error.h"
 #include "text/qn_word.h"
+#include "text_support.h"
 
 namespace orva {
 namespace {
@@ -26,7 +27,10 @@ TEST(GlyphStreamMalformed, FuzzFindsLayOutWithinRange) {
   const Row rows[] = {
       // Decorations of enormous sizes: cells are capped, so positions summed over a row stay in range.
       {"glyph_stream-huge-cell-sizes.bin", ""},
+      // A decoration of size INT32_MIN: centring a glyph in its cell stays in range while it renders.
+      {"glyph_stream-extreme-height.bin", ""},
   };
+  const auto cache = testing::MakeTestGlyphCache();
   for (const Row& r : rows) {
     const std::string bytes = ReadFixture(r.file);
     ASSERT_FALSE(bytes.empty()) << r.file;
@@ -50,6 +54,12 @@ TEST(GlyphStreamMalformed, FuzzFindsLayOutWithinRange) {
       EXPECT_GE(page->PageHeight, 0) << r.file;
       for (const auto& row : page->Rows)
         for (const TWdGlyph* g : row->Glyphs) EXPECT_LE(std::abs(int64_t{g->X}), int64_t{INT32_MAX} / 2) << r.file;
+    }
+    if (pages.empty()) continue;
+    word.Glyphs = cache.get();
+    try {
+      word.RenderPage(*pages[0], true, 32);
+    } catch (const EOrvaError&) {
     }
   }
 }
