@@ -35,7 +35,8 @@ std::unique_ptr<TCommand> Create(uint8_t id) {
 
 bool IsPlain(uint8_t id) {
   const std::unique_ptr<TCommand> command = Create(id);
-  return typeid(*command) == typeid(TCommand);
+  const TCommand& made = *command;
+  return typeid(made) == typeid(TCommand);
 }
 
 class CommandRegistrationTest : public ::testing::Test {
