@@ -28,13 +28,13 @@ PropertyValue AbsentValue(const TOrvaObject& component, const PropertyInfo& info
 
 }  // namespace
 
-PropertyRows ExtendRows(const PropertyRows& base, uint8_t type_code, std::initializer_list<PropertyRowSpec> own) {
+PropertyRows ExtendRows(const PropertyRows& base, uint8_t type_code, std::initializer_list<PropertyRowEntry> own) {
   PropertyRows rows = base;
   std::array<bool, kPropertyCount> given{};
-  for (const PropertyRowSpec& spec : own) {
-    if (given[spec.id]) Fail("id " + std::to_string(spec.id) + " given twice");
-    given[spec.id] = true;
-    rows[spec.id] = PropertyRow{spec.get, spec.set};
+  for (const PropertyRowEntry& entry : own) {
+    if (given[entry.id]) Fail("id " + std::to_string(entry.id) + " given twice");
+    given[entry.id] = true;
+    rows[entry.id] = PropertyRow{entry.get, entry.set};
   }
   if (type_code == LT_NONE) return rows;
   // A concrete type reads and writes exactly what the property table gives it.

@@ -31,7 +31,7 @@ struct PropertyRow {
 };
 using PropertyRows = std::array<PropertyRow, kPropertyCount>;
 
-struct PropertyRowSpec {
+struct PropertyRowEntry {
   uint8_t id;
   PropertyGetter get;
   PropertySetter set;
@@ -39,7 +39,7 @@ struct PropertyRowSpec {
 
 // The rows of a class: its base's rows with its own on top. type_code is the class's LT code, or
 // 0 for an intermediate class (no coverage check).
-PropertyRows ExtendRows(const PropertyRows& base, uint8_t type_code, std::initializer_list<PropertyRowSpec> own);
+PropertyRows ExtendRows(const PropertyRows& base, uint8_t type_code, std::initializer_list<PropertyRowEntry> own);
 
 // The entry points of commands and built-in functions. Reading an id above 161 fails with
 // "GetPropエラー"; writing 92, 93 or an id above 161 fails with "SetPropエラー".
@@ -107,21 +107,21 @@ void SetThunk(TOrvaObject& object, const PropertyValue& value) {
 // A row: Row<PR_LEFT, &TOrvaControl::GetLeft, &TOrvaControl::SetLeft>(). Either accessor may be
 // nullptr (read-only properties; properties a type writes but does not read).
 template <uint8_t Id, auto Getter, auto Setter>
-constexpr PropertyRowSpec Row() {
+constexpr PropertyRowEntry Row() {
   using namespace property_rows_detail;
   static_assert(Id < kPropertyCount, "property ids are 0 .. 161");
-  PropertyRowSpec spec{Id, nullptr, nullptr};
+  PropertyRowEntry entry{Id, nullptr, nullptr};
   if constexpr (!std::is_same_v<decltype(Getter), std::nullptr_t>) {
     static_assert(TypeOf<typename Member<decltype(Getter)>::Value>() == kProperties[Id].type,
                   "the getter's type is not the property's");
-    spec.get = &GetThunk<Getter>;
+    entry.get = &GetThunk<Getter>;
   }
   if constexpr (!std::is_same_v<decltype(Setter), std::nullptr_t>) {
     static_assert(TypeOf<typename Member<decltype(Setter)>::Value>() == kProperties[Id].type,
                   "the setter's type is not the property's");
-    spec.set = &SetThunk<Setter>;
+    entry.set = &SetThunk<Setter>;
   }
-  return spec;
+  return entry;
 }
 
 }  // namespace orva
