@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   mallopt(M_TRIM_THRESHOLD, 128 * 1024);
 
-  const std::string folder = std::filesystem::temp_directory_path().string() + "/orva-bench-archive-" +
-                             std::to_string(getpid()) + "/";
+  const std::string folder =
+      std::filesystem::temp_directory_path().string() + "/orva-bench-archive-" + std::to_string(getpid()) + "/";
   std::filesystem::create_directories(folder + "title");
   const std::string path = folder + "game.dat";
   const int64_t target_bytes = quick ? 12 * kMiB : 200 * kMiB;

@@ -4,13 +4,12 @@
 // s = s ++ "x" every 1000 iterations. The fair peer is Lua with global variables, since scenario
 // variables are named entries of one store; Lua with locals is shown beside it.
 
-#include <lua.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <lua.hpp>
 #include <string>
 #include <vector>
 
@@ -176,7 +175,8 @@ int main(int argc, char** argv) {
     const Outcome g = lua_globals.Run(n);
     const Outcome l = lua_locals.Run(n);
     if (!Same(o, g) || !Same(o, l)) {
-      std::fprintf(stderr, "results differ: ours i=%lld sum=%lld r=%.17g s=%zu f=%d, lua i=%lld sum=%lld r=%.17g s=%zu f=%d\n",
+      std::fprintf(stderr,
+                   "results differ: ours i=%lld sum=%lld r=%.17g s=%zu f=%d, lua i=%lld sum=%lld r=%.17g s=%zu f=%d\n",
                    o.i, o.a_sum, o.r, o.s_length, o.f, g.i, g.a_sum, g.r, g.s_length, g.f);
       return 1;
     }

@@ -211,7 +211,8 @@ int main(int argc, char** argv) {
         std::unique_ptr<uint8_t[]> colour(new uint8_t[colour_size]);
         std::unique_ptr<uint8_t[]> alpha(new uint8_t[alpha_size]);
         size_t done = 0;
-        libdeflate_zlib_decompress(inflater, colour_block.data(), colour_block.size(), colour.get(), colour_size, &done);
+        libdeflate_zlib_decompress(inflater, colour_block.data(), colour_block.size(), colour.get(), colour_size,
+                                   &done);
         libdeflate_zlib_decompress(inflater, alpha_block.data(), alpha_block.size(), alpha.get(), alpha_size, &done);
         sink = sink + colour[0] + alpha[0];
       });

@@ -57,7 +57,8 @@ std::pair<double, double> Measure(int files, int lookups, int repetitions) {
     for (const std::string& name : names) found += orva::FindLocalFile(folder.path, name).has_value();
   };
   run(miscased);  // the first look-up reads the folder
-  const auto [ours, peer] = orva::bench::SideBySide(repetitions, [&] { run(miscased); }, [&] { run(exact); });
+  const auto [ours, peer] = orva::bench::SideBySide(
+      repetitions, [&] { run(miscased); }, [&] { run(exact); });
   if (found != lookups * (2 * repetitions + 1)) std::printf("missing files: %d found\n", found);
   std::printf("%d files, %d look-ups: mis-cased %.3f ms, exact %.3f ms\n", files, lookups, ours * 1e3, peer * 1e3);
   return {ours, peer};

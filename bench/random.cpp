@@ -2,6 +2,8 @@
 // reader does for the rows and tiles of a huge (or hostile) picture, against the limit of one
 // second. std::shuffle of the same entries is printed beside it for scale.
 
+#include "resources/random.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "bench_util.h"
-#include "resources/random.h"
 
 int main(int argc, char** argv) {
   const bool quick = orva::bench::QuickRun(argc, argv);

@@ -4,13 +4,13 @@
 
 #include <cstdio>
 
+#include "authoring/expression_listing.h"
 #include "bench_util.h"
 #include "core/byte_reader.h"
 #include "scenario/call_host.h"
 #include "scenario/call_manager.h"
 #include "scenario/command_table.h"
 #include "scenario/event_queue.h"
-#include "authoring/expression_listing.h"
 #include "scenario/page_record.h"
 #include "script/build_parser.h"
 #include "script/orva_parser.h"

@@ -4,6 +4,8 @@
 // should cost a visit, not a redraw). A full redraw is reported too.
 //   bench_scene [--quick]
 
+#include "components/scene.h"
+
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -11,7 +13,6 @@
 
 #include "bench_util.h"
 #include "components/orva_box.h"
-#include "components/scene.h"
 #include "render/dibx.h"
 #include "scenario/event_queue.h"
 
@@ -46,7 +47,8 @@ struct Setup {
       box->SetColor(colour);
       box->SetPriority(i);
       boxes.push_back(box);
-      places.push_back({orva::Bounds(x, y, w, h), static_cast<uint32_t>(scene.FrontBase().Surface().ColorToPixel(colour))});
+      places.push_back(
+          {orva::Bounds(x, y, w, h), static_cast<uint32_t>(scene.FrontBase().Surface().ColorToPixel(colour))});
     }
     Frame();  // the first, full drawing
   }
@@ -142,10 +144,14 @@ int main(int argc, char** argv) {
   Setup crowded(2000 - kVisible);
   Setup plain(0);
   auto [many, few] = orva::bench::SideBySide(
-      repetitions, [&] { for (int f = 0; f < frames; ++f) crowded.Frame(); },
-      [&] { for (int f = 0; f < frames; ++f) plain.Frame(); });
-  std::printf("scene frame with 2000 components %.2f us, with 200 %.2f us\n", many / frames * 1e6,
-              few / frames * 1e6);
+      repetitions,
+      [&] {
+        for (int f = 0; f < frames; ++f) crowded.Frame();
+      },
+      [&] {
+        for (int f = 0; f < frames; ++f) plain.Frame();
+      });
+  std::printf("scene frame with 2000 components %.2f us, with 200 %.2f us\n", many / frames * 1e6, few / frames * 1e6);
 
   const double full = orva::bench::Median([&] {
     std::vector<double> times;

@@ -130,31 +130,33 @@ void RunSize(const Options& options, int w, int h) {
   pixman_color_t half{0, 0, 0, 0x8080};
   pixman_image_t* solid = pixman_image_create_solid_fill(&half);
 
-  Compare(options, "copy_" + size + "_vs_memcpy", pixels, 1.10,
-          [&] { dst.surface->Draw(0, 0, *src.surface, all, false, false, false); },
-          [&] { std::memcpy(dst.bits.data(), src.bits.data(), dst.bits.size() * 4); });
-  Compare(options, "copy_" + size + "_vs_pixman_src", pixels, 1.10,
-          [&] { dst.surface->Draw(0, 0, *src.surface, all, false, false, false); },
-          [&] { pixman_image_composite32(PIXMAN_OP_SRC, src.image, nullptr, dst.image, 0, 0, 0, 0, 0, 0, w, h); });
-  Compare(options, "fill_" + size + "_vs_pixman_fill", pixels, 1.10,
-          [&] { dst.surface->FillRect(all, 0x336699); },
-          [&] { pixman_fill(dst.bits.data(), w, 32, 0, 0, w, h, 0x336699); });
-  Compare(options, "blend_" + size + "_vs_pixman_over_solid", pixels, 0.65,
-          [&] { dst.surface->DrawAlpha(0, 0, *src.surface, all, false, false, false, 128); },
-          [&] { pixman_image_composite32(PIXMAN_OP_OVER, src.image, solid, dst.image, 0, 0, 0, 0, 0, 0, w, h); });
-  Compare(options, "mask_" + size + "_vs_pixman_over_a8", pixels, 0.65,
-          [&] { dst.surface->DrawMasked(0, 0, *src.surface, all, false, false, *mask.surface); },
-          [&] {
-            pixman_image_composite32(PIXMAN_OP_OVER, src.image, mask.image, dst.image, 0, 0, 0, 0, 0, 0, w, h);
-          });
-  Compare(options, "add_" + size + "_vs_pixman_add", pixels, 0.65,
-          [&] { dst.surface->DrawAdd(0, 0, *src.surface, all, false, false, false, 255); },
-          [&] { pixman_image_composite32(PIXMAN_OP_ADD, src.image, nullptr, dst.image, 0, 0, 0, 0, 0, 0, w, h); });
-  Compare(options, "keyed_" + size + "_vs_pixman_over", pixels, 0.65,
-          [&] { dst.surface->Draw(0, 0, *sprite.surface, all, true, false, false); },
-          [&] {
-            pixman_image_composite32(PIXMAN_OP_OVER, sprite.image, nullptr, dst.image, 0, 0, 0, 0, 0, 0, w, h);
-          });
+  Compare(
+      options, "copy_" + size + "_vs_memcpy", pixels, 1.10,
+      [&] { dst.surface->Draw(0, 0, *src.surface, all, false, false, false); },
+      [&] { std::memcpy(dst.bits.data(), src.bits.data(), dst.bits.size() * 4); });
+  Compare(
+      options, "copy_" + size + "_vs_pixman_src", pixels, 1.10,
+      [&] { dst.surface->Draw(0, 0, *src.surface, all, false, false, false); },
+      [&] { pixman_image_composite32(PIXMAN_OP_SRC, src.image, nullptr, dst.image, 0, 0, 0, 0, 0, 0, w, h); });
+  Compare(
+      options, "fill_" + size + "_vs_pixman_fill", pixels, 1.10, [&] { dst.surface->FillRect(all, 0x336699); },
+      [&] { pixman_fill(dst.bits.data(), w, 32, 0, 0, w, h, 0x336699); });
+  Compare(
+      options, "blend_" + size + "_vs_pixman_over_solid", pixels, 0.65,
+      [&] { dst.surface->DrawAlpha(0, 0, *src.surface, all, false, false, false, 128); },
+      [&] { pixman_image_composite32(PIXMAN_OP_OVER, src.image, solid, dst.image, 0, 0, 0, 0, 0, 0, w, h); });
+  Compare(
+      options, "mask_" + size + "_vs_pixman_over_a8", pixels, 0.65,
+      [&] { dst.surface->DrawMasked(0, 0, *src.surface, all, false, false, *mask.surface); },
+      [&] { pixman_image_composite32(PIXMAN_OP_OVER, src.image, mask.image, dst.image, 0, 0, 0, 0, 0, 0, w, h); });
+  Compare(
+      options, "add_" + size + "_vs_pixman_add", pixels, 0.65,
+      [&] { dst.surface->DrawAdd(0, 0, *src.surface, all, false, false, false, 255); },
+      [&] { pixman_image_composite32(PIXMAN_OP_ADD, src.image, nullptr, dst.image, 0, 0, 0, 0, 0, 0, w, h); });
+  Compare(
+      options, "keyed_" + size + "_vs_pixman_over", pixels, 0.65,
+      [&] { dst.surface->Draw(0, 0, *sprite.surface, all, true, false, false); },
+      [&] { pixman_image_composite32(PIXMAN_OP_OVER, sprite.image, nullptr, dst.image, 0, 0, 0, 0, 0, 0, w, h); });
   pixman_image_unref(solid);
 }
 
@@ -175,9 +177,12 @@ void RunStretch(const Options& options, int sw, int sh, int dw, int dh) {
                               pixman_double_to_fixed(static_cast<double>(sh) / dh));
   pixman_image_set_transform(src.image, &transform);
   pixman_image_set_filter(src.image, PIXMAN_FILTER_NEAREST, nullptr, 0);
-  Compare(options, name, int64_t{dw} * dh, 0.65,
-          [&] { dst.surface->StretchDraw(TRect{0, 0, dw, dh}, *src.surface, TRect{0, 0, sw, sh}, false, false, false, 255); },
-          [&] { pixman_image_composite32(PIXMAN_OP_SRC, src.image, nullptr, dst.image, 0, 0, 0, 0, 0, 0, dw, dh); });
+  Compare(
+      options, name, int64_t{dw} * dh, 0.65,
+      [&] {
+        dst.surface->StretchDraw(TRect{0, 0, dw, dh}, *src.surface, TRect{0, 0, sw, sh}, false, false, false, 255);
+      },
+      [&] { pixman_image_composite32(PIXMAN_OP_SRC, src.image, nullptr, dst.image, 0, 0, 0, 0, 0, 0, dw, dh); });
 }
 
 }  // namespace

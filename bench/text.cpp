@@ -52,8 +52,9 @@ std::vector<uint16_t> PassageCodes(const std::string& sjis, size_t characters) {
   std::vector<uint16_t> codes;
   for (size_t i = 0; i < sjis.size() && codes.size() < characters;) {
     const size_t n = orva::sjis::CharLengthAt(sjis, i);
-    codes.push_back(n == 2 ? static_cast<uint16_t>(static_cast<uint8_t>(sjis[i]) << 8 | static_cast<uint8_t>(sjis[i + 1]))
-                           : static_cast<uint8_t>(sjis[i]));
+    codes.push_back(n == 2
+                        ? static_cast<uint16_t>(static_cast<uint8_t>(sjis[i]) << 8 | static_cast<uint8_t>(sjis[i + 1]))
+                        : static_cast<uint8_t>(sjis[i]));
     i += n;
   }
   return codes;
@@ -134,7 +135,8 @@ int main(int argc, char** argv) {
     }
   };
   const double per_glyph_freetype = peer / static_cast<double>(unique.size());
-  const auto [bordered_all, peer_again] = SideBySide(repetitions, [&] { draw_all(2); }, freetype_render);
+  const auto [bordered_all, peer_again] = SideBySide(
+      repetitions, [&] { draw_all(2); }, freetype_render);
   const double bordered = bordered_all / static_cast<double>(codes.size());
   const double per_glyph_freetype_again = peer_again / static_cast<double>(unique.size());
   std::vector<double> plain_runs;

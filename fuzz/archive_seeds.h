@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/encoding.h"
 #include "authoring/archive_builder.h"
+#include "core/encoding.h"
 
 namespace orva::fuzz {
 

@@ -59,7 +59,8 @@ std::string Text(Input& in) {
 
 std::string Argument(Input& in) {
   switch (in.Byte() % 10) {
-    case 0: return std::to_string(Integer(in));
+    case 0:
+      return std::to_string(Integer(in));
     case 1: {
       char number[64];
       const double v = (static_cast<int32_t>(in.Word() % 200001) - 100000) / 1024.0;
@@ -67,13 +68,20 @@ std::string Argument(Input& in) {
       return number;
     }
     case 2:
-    case 3: return Text(in);
-    case 4: return "i";
-    case 5: return "r";
-    case 6: return "s";
-    case 7: return "a";
-    case 8: return "t";
-    default: return "a(" + std::to_string(in.Byte() % 4) + ", " + std::to_string(in.Byte() % 5) + ")";
+    case 3:
+      return Text(in);
+    case 4:
+      return "i";
+    case 5:
+      return "r";
+    case 6:
+      return "s";
+    case 7:
+      return "a";
+    case 8:
+      return "t";
+    default:
+      return "a(" + std::to_string(in.Byte() % 4) + ", " + std::to_string(in.Byte() % 5) + ")";
   }
 }
 

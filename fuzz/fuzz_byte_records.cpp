@@ -13,14 +13,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     for (int step = 0; !reader.AtEnd() && step < 4096; ++step) {
       switch ((program >> (step % 4 * 2)) & 3) {
-        case 0: reader.String(); break;
-        case 1: reader.I32(); break;
+        case 0:
+          reader.String();
+          break;
+        case 1:
+          reader.I32();
+          break;
         case 2: {
           const int32_t count = reader.Count(4);
           for (int32_t i = 0; i < count; ++i) reader.I32();
           break;
         }
-        case 3: reader.Extended(); break;
+        case 3:
+          reader.Extended();
+          break;
       }
     }
   } catch (const orva::EOrvaError&) {

@@ -20,7 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   orva::TQnWord word;
   word.Store = &store;
-  word.VarSnapshot = {"snap=a\x01" "b"};
+  word.VarSnapshot = {
+      "snap=a\x01"
+      "b"};
   try {
     word.SetText(lines);
   } catch (const orva::EOrvaError&) {

@@ -38,7 +38,8 @@ class Destroyer : public orva::TOrvaBox {
     // A component asks for its own deletion through its result, never by destroying itself or an
     // ancestor while it runs.
     orva::TOrvaObject* victim = Scene()->FindItem(victim_name);
-    if (victim != nullptr && victim != this && (victim->AsControl() == nullptr || !IsDescendantOf(victim->AsControl()))) {
+    if (victim != nullptr && victim != this &&
+        (victim->AsControl() == nullptr || !IsDescendantOf(victim->AsControl()))) {
       Scene()->Destroy(*victim);
     }
     return self_destroy;
@@ -91,7 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 3:
           if (orva::TOrvaObject* target = scene.FindItem(NameOf(in.Byte()))) scene.Destroy(*target);
           break;
-        case 4: scene.MouseMoveTo(in.Byte() % 64, in.Byte() % 64); break;
+        case 4:
+          scene.MouseMoveTo(in.Byte() % 64, in.Byte() % 64);
+          break;
         case 5:
           if (in.Byte() & 1) {
             scene.MouseDown((in.Byte() & 1) ? orva::TOrvaBaseList::Button::kLeft : orva::TOrvaBaseList::Button::kRight);
@@ -106,7 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             scene.KeyUp(in.Byte());
           }
           break;
-        case 7: scene.InputStep(in.Byte()); break;
+        case 7:
+          scene.InputStep(in.Byte());
+          break;
         case 8:
           scene.Update();
           // The call manager would run and drop the events; keep the queue bounded.

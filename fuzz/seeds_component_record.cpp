@@ -23,9 +23,8 @@ int main(int argc, char** argv) {
   child->SetParent(box);
   child->SetHandleKey(true);
   auto* cabinet = scene.CreateComponent(orva::LT_CABINET);
-  for (const auto& [name, code, object] :
-       {std::tuple{"box", orva::LT_BOX, static_cast<orva::TOrvaObject*>(box)},
-        std::tuple{"cabinet", orva::LT_CABINET, cabinet}}) {
+  for (const auto& [name, code, object] : {std::tuple{"box", orva::LT_BOX, static_cast<orva::TOrvaObject*>(box)},
+                                           std::tuple{"cabinet", orva::LT_CABINET, cabinet}}) {
     orva::ByteWriter writer;
     object->WriteTo(writer);
     // The newest layout, and the same bytes offered to older versions.

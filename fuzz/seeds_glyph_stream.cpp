@@ -15,13 +15,18 @@ std::string Older(int version) {
   if (version > 0) w.Chars("QnWord" + std::to_string(version));
   w.I32(1);
   w.I32(1), w.I32(-1), w.I32(-1), w.I32(0), w.U8(0), w.U8(0);
-  if (version > 99) w.I32(1); else w.U8(1);
+  if (version > 99)
+    w.I32(1);
+  else
+    w.U8(1);
   w.String("");
   w.String("");
   if (version >= 100) w.I32(-1), w.I32(-1);
   w.I32(4);
   w.U8(1), w.String(""), w.I32(0), w.U16(0x82A0), w.I32(0);
-  w.U8(6), w.String("\x01" "end");
+  w.U8(6), w.String(
+               "\x01"
+               "end");
   w.U8(3), w.U8(1);
   w.U8(7), w.I32(0);
   if (version > 100) w.I32(0), w.String("");

@@ -35,11 +35,19 @@ orva::PageRecord EveryCommand(int32_t version) {
       if (version < layout.min_version) continue;
       orva::StoredField f;
       switch (layout.kind) {
-        case orva::FieldKind::kExpression: f.expressions.push_back({-1, IntExpression(id)}); break;
-        case orva::FieldKind::kString: f.bytes = "page.osb"; break;
-        case orva::FieldKind::kInt32: f.number = 3; break;
+        case orva::FieldKind::kExpression:
+          f.expressions.push_back({-1, IntExpression(id)});
+          break;
+        case orva::FieldKind::kString:
+          f.bytes = "page.osb";
+          break;
+        case orva::FieldKind::kInt32:
+          f.number = 3;
+          break;
         case orva::FieldKind::kByte:
-        case orva::FieldKind::kFlag: f.number = 1; break;
+        case orva::FieldKind::kFlag:
+          f.number = 1;
+          break;
         case orva::FieldKind::kExpressionList:
           f.number = 2;
           f.expressions = {{-1, IntExpression(1)}, {-1, IntExpression(2)}};

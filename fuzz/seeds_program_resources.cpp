@@ -11,9 +11,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   using orva::BuiltResource;
-  const std::string archive =
-      orva::BuildArchive(102, {orva::MakeBuiltEntry("start.osb", "page page", false),
-                               orva::MakeBuiltEntry("bgm.ogg", std::string(100, 'o'), true)}) + "vf";
+  const std::string archive = orva::BuildArchive(102, {orva::MakeBuiltEntry("start.osb", "page page", false),
+                                                       orva::MakeBuiltEntry("bgm.ogg", std::string(100, 'o'), true)}) +
+                              "vf";
   const std::vector<std::vector<BuiltResource>> programs = {
       {{"BINTYPE", "DUMMY", archive}},
       {{"DATA", "MADEWITH", "logo film"}, {"BINTYPE", "DUMMY", archive}, {"BINTYPE", "SPARE", "vf"}},

@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
   const std::string folder = argv[1];
   Write(folder, "game-block", 0, Block(0));
   Write(folder, "status-block", 1, Block(1));
-  Write(folder, "tsv", 2, "id int\tname str 10\tscore float\tok bool\n1\tAlice\t2.5\tTRUE\n2\tBob \\\"B\\\"\\n\t3.5\tFALSE\n\n3\n");
+  Write(folder, "tsv", 2,
+        "id int\tname str 10\tscore float\tok bool\n1\tAlice\t2.5\tTRUE\n2\tBob \\\"B\\\"\\n\t3.5\tFALSE\n\n3\n");
   Write(folder, "tsv-sorted", 2 | 4 | 8 | 16, "name\tn int\nb\t2\r\na\t1\r\nc\t3\r\n");
   Write(folder, "tsv-empty-name", 3, "a int\t\tb\n1\t2\n");
   return 0;

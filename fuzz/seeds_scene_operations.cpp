@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
   program += std::string("\x01\x00\x06\x00\x00\x00\x00\x20", 8);  // object0.PR_HEIGHT = 32
   program += std::string("\x04\x05\x05\x05\x01\x01\x07\x10\x08\x09\x01", 11);
   Write(folder + "/boxes", program);
-  Write(folder + "/delete-in-update", make + std::string("\x00\x01\x00\x01", 4) + std::string("\x08\x02\x00\x08\x09\x01", 6));
+  Write(folder + "/delete-in-update",
+        make + std::string("\x00\x01\x00\x01", 4) + std::string("\x08\x02\x00\x08\x09\x01", 6));
   return 0;
 }

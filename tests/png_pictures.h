@@ -32,10 +32,11 @@ struct Picture {
 // Every colour type with every depth it allows, interlaced or not, with and without tRNS, without a
 // gamma chunk, with the usual 1/2.2 and with gamma 1.
 inline std::vector<Kind> EveryKind() {
-  const std::vector<std::pair<int, std::vector<int>>> depths = {
-      {PNG_COLOR_TYPE_GRAY, {1, 2, 4, 8, 16}},     {PNG_COLOR_TYPE_RGB, {8, 16}},
-      {PNG_COLOR_TYPE_PALETTE, {1, 2, 4, 8}},      {PNG_COLOR_TYPE_GRAY_ALPHA, {8, 16}},
-      {PNG_COLOR_TYPE_RGB_ALPHA, {8, 16}}};
+  const std::vector<std::pair<int, std::vector<int>>> depths = {{PNG_COLOR_TYPE_GRAY, {1, 2, 4, 8, 16}},
+                                                                {PNG_COLOR_TYPE_RGB, {8, 16}},
+                                                                {PNG_COLOR_TYPE_PALETTE, {1, 2, 4, 8}},
+                                                                {PNG_COLOR_TYPE_GRAY_ALPHA, {8, 16}},
+                                                                {PNG_COLOR_TYPE_RGB_ALPHA, {8, 16}}};
   std::vector<Kind> kinds;
   for (const auto& [type, list] : depths) {
     for (int depth : list) {
@@ -75,7 +76,7 @@ inline void Error(png_structp, png_const_charp message) { throw std::runtime_err
 // A width x height picture of the kind, with samples spread over the whole range; a tRNS colour is
 // the colour of every fifth pixel, and every seventh pixel differs from it in its lowest bit only.
 inline Picture Make(const Kind& kind, int width, int height) {
-  const int channels = kind.colour_type == PNG_COLOR_TYPE_RGB         ? 3
+  const int channels = kind.colour_type == PNG_COLOR_TYPE_RGB          ? 3
                        : kind.colour_type == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
                        : kind.colour_type == PNG_COLOR_TYPE_RGB_ALPHA  ? 4
                                                                        : 1;
@@ -135,14 +136,18 @@ inline Picture Make(const Kind& kind, int width, int height) {
         if (s[0] < entry_alpha.size()) a = entry_alpha[s[0]];
       } else if (channels <= 2) {
         r = g = b = Gamma(EightBits(s[0], kind.bit_depth), kind.gamma);
-        if (channels == 2) a = EightBits(s[1], kind.bit_depth);
-        else if (kind.transparency && s[0] == key[0]) a = 0;
+        if (channels == 2)
+          a = EightBits(s[1], kind.bit_depth);
+        else if (kind.transparency && s[0] == key[0])
+          a = 0;
       } else {
         r = Gamma(EightBits(s[0], kind.bit_depth), kind.gamma);
         g = Gamma(EightBits(s[1], kind.bit_depth), kind.gamma);
         b = Gamma(EightBits(s[2], kind.bit_depth), kind.gamma);
-        if (channels == 4) a = EightBits(s[3], kind.bit_depth);
-        else if (kind.transparency && s[0] == key[0] && s[1] == key[1] && s[2] == key[2]) a = 0;
+        if (channels == 4)
+          a = EightBits(s[3], kind.bit_depth);
+        else if (kind.transparency && s[0] == key[0] && s[1] == key[1] && s[2] == key[2])
+          a = 0;
       }
       picture.rgba.insert(picture.rgba.end(), {r, g, b, a});
     }
@@ -152,7 +157,8 @@ inline Picture Make(const Kind& kind, int width, int height) {
   std::vector<std::vector<png_byte>> rows(static_cast<size_t>(height));
   for (int y = 0; y < height; ++y) {
     std::vector<png_byte>& row = rows[static_cast<size_t>(y)];
-    row.assign((static_cast<size_t>(width) * static_cast<size_t>(channels) * static_cast<size_t>(kind.bit_depth) + 7) / 8, 0);
+    row.assign(
+        (static_cast<size_t>(width) * static_cast<size_t>(channels) * static_cast<size_t>(kind.bit_depth) + 7) / 8, 0);
     const std::vector<uint32_t>& s = samples[static_cast<size_t>(y)];
     for (size_t i = 0; i < s.size(); ++i) {
       if (kind.bit_depth == 16) {
@@ -183,8 +189,10 @@ inline Picture Make(const Kind& kind, int width, int height) {
       colour.green = static_cast<png_uint_16>(key[1]);
       colour.blue = static_cast<png_uint_16>(key[2]);
     }
-    if (indexed) png_set_tRNS(png, info, entry_alpha.data(), static_cast<int>(entry_alpha.size()), nullptr);
-    else png_set_tRNS(png, info, nullptr, 0, &colour);
+    if (indexed)
+      png_set_tRNS(png, info, entry_alpha.data(), static_cast<int>(entry_alpha.size()), nullptr);
+    else
+      png_set_tRNS(png, info, nullptr, 0, &colour);
   }
   png_write_info(png, info);
   png_write_image(png, pointers.data());

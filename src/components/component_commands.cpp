@@ -93,10 +93,18 @@ class TComGetProp final : public SceneCommand {
     const PropertyValue value = GetProp(*component, id);
     TCustomParam& into = *target->Value();
     switch (value.type) {
-      case PropertyType::kInteger: into.SetInt(value.integer); break;
-      case PropertyType::kFlag: into.SetBool(value.flag); break;
-      case PropertyType::kReal: into.SetFloat(value.real); break;
-      case PropertyType::kString: into.SetStr(value.text); break;
+      case PropertyType::kInteger:
+        into.SetInt(value.integer);
+        break;
+      case PropertyType::kFlag:
+        into.SetBool(value.flag);
+        break;
+      case PropertyType::kReal:
+        into.SetFloat(value.real);
+        break;
+      case PropertyType::kString:
+        into.SetStr(value.text);
+        break;
     }
   }
 };
@@ -290,13 +298,27 @@ void RegisterComponentCommands(TOrvaBaseList& scene) {
   namespace id = command_id;
   // The creating commands and the type each makes.
   constexpr std::array<std::pair<uint8_t, uint8_t>, 22> kCreating = {{
-      {id::kBoxNew, LT_BOX},           {id::kImgNew, LT_IMAGES},         {id::kMesNew, LT_MES},
-      {id::kTimer, LT_TIMER},          {id::kMovie, LT_VIDEO},           {id::kCinema, LT_CINEMA},
-      {id::kCaption, LT_LABEL},        {id::kMenu, LT_MENU},             {id::kButton, LT_BUTTON},
-      {id::kParticleNew, LT_PARTICLE}, {id::kFireNew, LT_FIRE},          {id::kSound, LT_SOUND},
-      {id::kEditNew, LT_EDIT},         {id::kMemoNew, LT_MEMO},          {id::kMapImgNew, LT_MAPIMG},
-      {id::kWaveNew, LT_WAVE},         {id::kTileNew, LT_TILE},          {id::kSliderNew, LT_SLIDER},
-      {id::kScrollbarNew, LT_SCROLLBAR}, {id::kGaugeNew, LT_GAUGE},      {id::kCGCaption, LT_CGLABEL},
+      {id::kBoxNew, LT_BOX},
+      {id::kImgNew, LT_IMAGES},
+      {id::kMesNew, LT_MES},
+      {id::kTimer, LT_TIMER},
+      {id::kMovie, LT_VIDEO},
+      {id::kCinema, LT_CINEMA},
+      {id::kCaption, LT_LABEL},
+      {id::kMenu, LT_MENU},
+      {id::kButton, LT_BUTTON},
+      {id::kParticleNew, LT_PARTICLE},
+      {id::kFireNew, LT_FIRE},
+      {id::kSound, LT_SOUND},
+      {id::kEditNew, LT_EDIT},
+      {id::kMemoNew, LT_MEMO},
+      {id::kMapImgNew, LT_MAPIMG},
+      {id::kWaveNew, LT_WAVE},
+      {id::kTileNew, LT_TILE},
+      {id::kSliderNew, LT_SLIDER},
+      {id::kScrollbarNew, LT_SCROLLBAR},
+      {id::kGaugeNew, LT_GAUGE},
+      {id::kCGCaption, LT_CGLABEL},
       {id::kPrevMenuNew, LT_PREVMENU},
   }};
   for (const auto& [command, type] : kCreating) RegisterCommandMaker(command, CreatingMaker(scene, type));

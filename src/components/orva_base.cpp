@@ -1,11 +1,11 @@
 #include "components/scene.h"
-
 #include "core/error.h"
 #include "core/limits.h"
 
 namespace orva {
 
-TOrvaBase::TOrvaBase(TOrvaBaseList* scene, std::string name) : TOrvaControl(scene), surface_(std::make_unique<TDIBX>()) {
+TOrvaBase::TOrvaBase(TOrvaBaseList* scene, std::string name)
+    : TOrvaControl(scene), surface_(std::make_unique<TDIBX>()) {
   StoreName(std::move(name));
   surface_->SetSize(8, 8, 32);
 }

@@ -59,45 +59,44 @@ TOrvaControl::~TOrvaControl() {
 
 const PropertyRows& TOrvaControl::ClassRows() {
   using C = TOrvaControl;
-  static const PropertyRows rows = ExtendRows(
-      TOrvaObject::ClassRows(), LT_NONE,
-      {
-          Row<PR_PARENT, &C::GetParentName, &C::SetParentName>(),
-          Row<PR_LEFT, &C::GetLeft, &C::SetLeft>(),
-          Row<PR_TOP, &C::GetTop, &C::SetTop>(),
-          Row<PR_WIDTH, &C::GetWidth, &C::SetWidth>(),
-          Row<PR_HEIGHT, &C::GetHeight, &C::SetHeight>(),
-          Row<PR_COLOR, &C::GetColor, &C::SetColor>(),
-          Row<PR_OFFSETX, &C::GetOffsetX, &C::SetOffsetX>(),
-          Row<PR_OFFSETY, &C::GetOffsetY, &C::SetOffsetY>(),
-          Row<PR_ONMOUSEMOVE, &C::GetOnMouseMove, &C::SetOnMouseMove>(),
-          Row<PR_ONMOUSEOUT, &C::GetOnMouseOut, &C::SetOnMouseOut>(),
-          Row<PR_ONLBTNDOWN, &C::GetOnLBtnDown, &C::SetOnLBtnDown>(),
-          Row<PR_ONLBTNUP, &C::GetOnLBtnUp, &C::SetOnLBtnUp>(),
-          Row<PR_ONRBTNDOWN, &C::GetOnRBtnDown, &C::SetOnRBtnDown>(),
-          Row<PR_ONRBTNUP, &C::GetOnRBtnUp, &C::SetOnRBtnUp>(),
-          Row<PR_ONWHEELDOWN, &C::GetOnWheelDown, &C::SetOnWheelDown>(),
-          Row<PR_ONWHEELUP, &C::GetOnWheelUp, &C::SetOnWheelUp>(),
-          Row<PR_VISIBLE, &C::GetVisible, &C::SetVisible>(),
-          Row<PR_IGNOREMOUSE, &C::GetIgnoreMouse, &C::SetIgnoreMouse>(),
-          Row<PR_CURSOR, &C::GetCursor, &C::SetCursor>(),
-          Row<PR_POSZOOMED, &C::GetPosZoomed, &C::SetPosZoomed>(),
-          Row<PR_ONMOUSEIN, &C::GetOnMouseIn, &C::SetOnMouseIn>(),
-          Row<PR_CLIPLEFT, &C::GetClipLeft, &C::SetClipLeft>(),
-          Row<PR_CLIPTOP, &C::GetClipTop, &C::SetClipTop>(),
-          Row<PR_CLIPWIDTH, &C::GetClipWidth, &C::SetClipWidth>(),
-          Row<PR_CLIPHEIGHT, &C::GetClipHeight, &C::SetClipHeight>(),
-          Row<PR_ANIPAUSED, &C::GetAniPaused, &C::SetAniPaused>(),
-          Row<PR_PLAYING, &C::GetPlaying, nullptr>(),
-          Row<PR_ONKEYDOWN, &C::GetOnKeyDown, &C::SetOnKeyDown>(),
-          Row<PR_ONKEYUP, &C::GetOnKeyUp, &C::SetOnKeyUp>(),
-          Row<PR_ONKEYREPEAT, &C::GetOnKeyRepeat, &C::SetOnKeyRepeat>(),
-          Row<PR_HANDLEKEY, &C::GetHandleKey, &C::SetHandleKey>(),
-          Row<PR_ONFOCUSIN, &C::GetOnFocusIn, &C::SetOnFocusIn>(),
-          Row<PR_ONFOCUSOUT, &C::GetOnFocusOut, &C::SetOnFocusOut>(),
-          Row<PR_PLUSX, &C::GetPlusX, &C::SetPlusX>(),
-          Row<PR_PLUSY, &C::GetPlusY, &C::SetPlusY>(),
-      });
+  static const PropertyRows rows = ExtendRows(TOrvaObject::ClassRows(), LT_NONE,
+                                              {
+                                                  Row<PR_PARENT, &C::GetParentName, &C::SetParentName>(),
+                                                  Row<PR_LEFT, &C::GetLeft, &C::SetLeft>(),
+                                                  Row<PR_TOP, &C::GetTop, &C::SetTop>(),
+                                                  Row<PR_WIDTH, &C::GetWidth, &C::SetWidth>(),
+                                                  Row<PR_HEIGHT, &C::GetHeight, &C::SetHeight>(),
+                                                  Row<PR_COLOR, &C::GetColor, &C::SetColor>(),
+                                                  Row<PR_OFFSETX, &C::GetOffsetX, &C::SetOffsetX>(),
+                                                  Row<PR_OFFSETY, &C::GetOffsetY, &C::SetOffsetY>(),
+                                                  Row<PR_ONMOUSEMOVE, &C::GetOnMouseMove, &C::SetOnMouseMove>(),
+                                                  Row<PR_ONMOUSEOUT, &C::GetOnMouseOut, &C::SetOnMouseOut>(),
+                                                  Row<PR_ONLBTNDOWN, &C::GetOnLBtnDown, &C::SetOnLBtnDown>(),
+                                                  Row<PR_ONLBTNUP, &C::GetOnLBtnUp, &C::SetOnLBtnUp>(),
+                                                  Row<PR_ONRBTNDOWN, &C::GetOnRBtnDown, &C::SetOnRBtnDown>(),
+                                                  Row<PR_ONRBTNUP, &C::GetOnRBtnUp, &C::SetOnRBtnUp>(),
+                                                  Row<PR_ONWHEELDOWN, &C::GetOnWheelDown, &C::SetOnWheelDown>(),
+                                                  Row<PR_ONWHEELUP, &C::GetOnWheelUp, &C::SetOnWheelUp>(),
+                                                  Row<PR_VISIBLE, &C::GetVisible, &C::SetVisible>(),
+                                                  Row<PR_IGNOREMOUSE, &C::GetIgnoreMouse, &C::SetIgnoreMouse>(),
+                                                  Row<PR_CURSOR, &C::GetCursor, &C::SetCursor>(),
+                                                  Row<PR_POSZOOMED, &C::GetPosZoomed, &C::SetPosZoomed>(),
+                                                  Row<PR_ONMOUSEIN, &C::GetOnMouseIn, &C::SetOnMouseIn>(),
+                                                  Row<PR_CLIPLEFT, &C::GetClipLeft, &C::SetClipLeft>(),
+                                                  Row<PR_CLIPTOP, &C::GetClipTop, &C::SetClipTop>(),
+                                                  Row<PR_CLIPWIDTH, &C::GetClipWidth, &C::SetClipWidth>(),
+                                                  Row<PR_CLIPHEIGHT, &C::GetClipHeight, &C::SetClipHeight>(),
+                                                  Row<PR_ANIPAUSED, &C::GetAniPaused, &C::SetAniPaused>(),
+                                                  Row<PR_PLAYING, &C::GetPlaying, nullptr>(),
+                                                  Row<PR_ONKEYDOWN, &C::GetOnKeyDown, &C::SetOnKeyDown>(),
+                                                  Row<PR_ONKEYUP, &C::GetOnKeyUp, &C::SetOnKeyUp>(),
+                                                  Row<PR_ONKEYREPEAT, &C::GetOnKeyRepeat, &C::SetOnKeyRepeat>(),
+                                                  Row<PR_HANDLEKEY, &C::GetHandleKey, &C::SetHandleKey>(),
+                                                  Row<PR_ONFOCUSIN, &C::GetOnFocusIn, &C::SetOnFocusIn>(),
+                                                  Row<PR_ONFOCUSOUT, &C::GetOnFocusOut, &C::SetOnFocusOut>(),
+                                                  Row<PR_PLUSX, &C::GetPlusX, &C::SetPlusX>(),
+                                                  Row<PR_PLUSY, &C::GetPlusY, &C::SetPlusY>(),
+                                              });
   return rows;
 }
 
@@ -245,8 +244,8 @@ int32_t TOrvaControl::ScreenAxis(bool vertical) const {
     const int64_t parent_extent = vertical ? parent_->GetHeight() : parent_->GetWidth();
     const int64_t surface_extent = vertical ? parent_surface.GetHeight() : parent_surface.GetWidth();
     if (parent_extent > 0) {
-      const int64_t d = std::max<int64_t>(
-          1, std::llrint(static_cast<long double>(surface_extent) / parent_extent * 65536.0L));
+      const int64_t d =
+          std::max<int64_t>(1, std::llrint(static_cast<long double>(surface_extent) / parent_extent * 65536.0L));
       const int64_t position = int64_t{vertical ? top_ : left_} - (vertical ? offset_y_ : offset_x_);
       const int64_t own_extent = vertical ? GetOwnSurface()->GetHeight() : GetOwnSurface()->GetWidth();
       const int64_t n = (flipped ? surface_extent - position - own_extent : position) * 65536;
@@ -287,9 +286,7 @@ int32_t TOrvaControl::GetScreenTop() const {
 int32_t TOrvaControl::GetLocalLeft() const { return LocalAxis(false); }
 int32_t TOrvaControl::GetLocalTop() const { return LocalAxis(true); }
 
-TRect TOrvaControl::GetBoundsRect() const {
-  return Bounds(GetScreenLeft(), GetScreenTop(), GetWidth(), GetHeight());
-}
+TRect TOrvaControl::GetBoundsRect() const { return Bounds(GetScreenLeft(), GetScreenTop(), GetWidth(), GetHeight()); }
 
 TRect TOrvaControl::ScreenClipRect() const {
   if (clip_width_ < 1 || clip_height_ < 1) return TRect{};

@@ -168,7 +168,7 @@ class TOrvaControl : public TOrvaObject {
   void ReadFrom(ByteReader& reader, int32_t version) override;
 
   // Event strings.
-#define ORVA_EVENT_STRING(Name, field)           \
+#define ORVA_EVENT_STRING(Name, field)            \
   std::string Get##Name() const { return field; } \
   void Set##Name(std::string v) { field = std::move(v); }
   ORVA_EVENT_STRING(OnMouseMove, on_mouse_move_)
@@ -211,8 +211,8 @@ class TOrvaControl : public TOrvaObject {
   int32_t color_ = 0;
   std::vector<TOrvaControl*> children_;
   TRect stored_rect_{0, 0, 1, 1};
-  std::string on_mouse_move_, on_mouse_in_, on_mouse_out_, on_lbtn_down_, on_lbtn_up_, on_rbtn_down_,
-      on_rbtn_up_, on_wheel_down_, on_wheel_up_;
+  std::string on_mouse_move_, on_mouse_in_, on_mouse_out_, on_lbtn_down_, on_lbtn_up_, on_rbtn_down_, on_rbtn_up_,
+      on_wheel_down_, on_wheel_up_;
   uint8_t ignore_mouse_ = IM_NONE;
   std::string cursor_;
   bool pos_zoomed_ = false;

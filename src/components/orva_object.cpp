@@ -17,13 +17,14 @@ TOrvaObject::~TOrvaObject() {
 }
 
 const PropertyRows& TOrvaObject::ClassRows() {
-  static const PropertyRows rows = ExtendRows(PropertyRows{}, LT_NONE,
-                                              {
-                                                  Row<PR_NAME, &TOrvaObject::GetName, &TOrvaObject::SetName>(),
-                                                  Row<PR_PRIORITY, &TOrvaObject::GetPriority, &TOrvaObject::SetPriority>(),
-                                                  Row<PR_TAG, &TOrvaObject::GetTag, &TOrvaObject::SetTag>(),
-                                                  Row<PR_COMPOTYPE, &TOrvaObject::GetCompoTypeProperty, nullptr>(),
-                                              });
+  static const PropertyRows rows =
+      ExtendRows(PropertyRows{}, LT_NONE,
+                 {
+                     Row<PR_NAME, &TOrvaObject::GetName, &TOrvaObject::SetName>(),
+                     Row<PR_PRIORITY, &TOrvaObject::GetPriority, &TOrvaObject::SetPriority>(),
+                     Row<PR_TAG, &TOrvaObject::GetTag, &TOrvaObject::SetTag>(),
+                     Row<PR_COMPOTYPE, &TOrvaObject::GetCompoTypeProperty, nullptr>(),
+                 });
   return rows;
 }
 
@@ -67,8 +68,10 @@ void TOrvaObject::WriteTo(ByteWriter& writer) const {
 
 void TOrvaObject::ReadFrom(ByteReader& reader, int32_t version) {
   std::string name = reader.String();
-  if (scene_ != nullptr) scene_->Rename(*this, std::move(name));
-  else name_ = std::move(name);
+  if (scene_ != nullptr)
+    scene_->Rename(*this, std::move(name));
+  else
+    name_ = std::move(name);
   priority_ = reader.I32();
   priority_offset_ = version >= 104 ? reader.I32() : 0;
   if (version >= 120) tag_ = reader.String();

@@ -43,8 +43,15 @@ const std::array<uint8_t, kPropertyCount> kPropertyApplicationOrder = kOrder;
 
 bool IsNeverApplied(uint8_t id) {
   switch (id) {
-    case PR_CARETX: case PR_CARETY: case PR_APPEARX: case PR_APPEARY: case PR_PLAYING: case PR_COMPOTYPE:
-    case PR_PLUSX: case PR_PLUSY: case PR_CARETHEIGHT:
+    case PR_CARETX:
+    case PR_CARETY:
+    case PR_APPEARX:
+    case PR_APPEARY:
+    case PR_PLAYING:
+    case PR_COMPOTYPE:
+    case PR_PLUSX:
+    case PR_PLUSY:
+    case PR_CARETHEIGHT:
       return true;
     default:
       return false;
@@ -54,22 +61,53 @@ bool IsNeverApplied(uint8_t id) {
 PropertyValue CommandDefault(uint8_t id) {
   int32_t number = 0;
   switch (id) {
-    case PR_ZOOMX: case PR_ZOOMY: case PR_TEXTDELAY: number = 256; break;
-    case PR_COLOR: case PR_BORDERCOLOR: case PR_HOVERCOLOR: number = -1; break;
-    case PR_ALPHA: number = 255; break;
-    case PR_FONTHEIGHT: number = 16; break;
-    case PR_VOLUME: number = 1000; break;
-    case PR_COLCOUNT: case PR_ROWCOUNT: case PR_AMP: case PR_SMALLCHANGE: case PR_LARGECHANGE:
-    case PR_GLYPHWIDTH: case PR_GLYPHHEIGHT: number = 1; break;
-    case PR_WAVELEN: number = 100; break;
-    case PR_VISIBLE: case PR_OVERLAY: number = 1; break;
-    default: break;
+    case PR_ZOOMX:
+    case PR_ZOOMY:
+    case PR_TEXTDELAY:
+      number = 256;
+      break;
+    case PR_COLOR:
+    case PR_BORDERCOLOR:
+    case PR_HOVERCOLOR:
+      number = -1;
+      break;
+    case PR_ALPHA:
+      number = 255;
+      break;
+    case PR_FONTHEIGHT:
+      number = 16;
+      break;
+    case PR_VOLUME:
+      number = 1000;
+      break;
+    case PR_COLCOUNT:
+    case PR_ROWCOUNT:
+    case PR_AMP:
+    case PR_SMALLCHANGE:
+    case PR_LARGECHANGE:
+    case PR_GLYPHWIDTH:
+    case PR_GLYPHHEIGHT:
+      number = 1;
+      break;
+    case PR_WAVELEN:
+      number = 100;
+      break;
+    case PR_VISIBLE:
+    case PR_OVERLAY:
+      number = 1;
+      break;
+    default:
+      break;
   }
   switch (kProperties[id].type) {
-    case PropertyType::kInteger: return PropertyValue::Int(number);
-    case PropertyType::kFlag: return PropertyValue::Flag(number != 0);
-    case PropertyType::kReal: return PropertyValue::Real(number);
-    case PropertyType::kString: return PropertyValue::Text({});
+    case PropertyType::kInteger:
+      return PropertyValue::Int(number);
+    case PropertyType::kFlag:
+      return PropertyValue::Flag(number != 0);
+    case PropertyType::kReal:
+      return PropertyValue::Real(number);
+    case PropertyType::kString:
+      return PropertyValue::Text({});
   }
   return {};
 }

@@ -13,15 +13,22 @@ namespace {
 
 PropertyValue AbsentValue(const TOrvaObject& component, const PropertyInfo& info) {
   switch (info.absent) {
-    case Absent::kWidth: return PropertyValue::Int(GetProp(component, PR_WIDTH).integer);
-    case Absent::kHeight: return PropertyValue::Int(GetProp(component, PR_HEIGHT).integer);
-    default: break;
+    case Absent::kWidth:
+      return PropertyValue::Int(GetProp(component, PR_WIDTH).integer);
+    case Absent::kHeight:
+      return PropertyValue::Int(GetProp(component, PR_HEIGHT).integer);
+    default:
+      break;
   }
   switch (info.type) {
-    case PropertyType::kInteger: return PropertyValue::Int(info.absent_value);
-    case PropertyType::kFlag: return PropertyValue::Flag(info.absent_value != 0);
-    case PropertyType::kReal: return PropertyValue::Real(info.absent_value);
-    case PropertyType::kString: return PropertyValue::Text({});
+    case PropertyType::kInteger:
+      return PropertyValue::Int(info.absent_value);
+    case PropertyType::kFlag:
+      return PropertyValue::Flag(info.absent_value != 0);
+    case PropertyType::kReal:
+      return PropertyValue::Real(info.absent_value);
+    case PropertyType::kString:
+      return PropertyValue::Text({});
   }
   return {};
 }
@@ -41,8 +48,8 @@ PropertyRows ExtendRows(const PropertyRows& base, uint8_t type_code, std::initia
   const uint32_t bit = uint32_t{1} << type_code;
   for (const PropertyInfo& info : kProperties) {
     const bool reads = info.absent == Absent::kNever || (info.readers & bit) != 0;
-    const bool writes = info.access == PropertyAccess::kReadWrite &&
-                        (info.absent == Absent::kNever || (info.WriterMask() & bit) != 0);
+    const bool writes =
+        info.access == PropertyAccess::kReadWrite && (info.absent == Absent::kNever || (info.WriterMask() & bit) != 0);
     if (reads != (rows[info.id].get != nullptr) || writes != (rows[info.id].set != nullptr)) {
       Fail(std::string(kComponentTypes[type_code].identifier) + " and " + std::string(info.identifier));
     }

@@ -65,9 +65,12 @@ struct Member<void (C::*)(A)> {
 
 template <typename V>
 consteval PropertyType TypeOf() {
-  if constexpr (std::is_same_v<V, int32_t>) return PropertyType::kInteger;
-  else if constexpr (std::is_same_v<V, bool>) return PropertyType::kFlag;
-  else if constexpr (std::is_same_v<V, long double>) return PropertyType::kReal;
+  if constexpr (std::is_same_v<V, int32_t>)
+    return PropertyType::kInteger;
+  else if constexpr (std::is_same_v<V, bool>)
+    return PropertyType::kFlag;
+  else if constexpr (std::is_same_v<V, long double>)
+    return PropertyType::kReal;
   else {
     static_assert(std::is_same_v<V, std::string>, "property accessors take int32_t, bool, long double or std::string");
     return PropertyType::kString;
@@ -76,18 +79,26 @@ consteval PropertyType TypeOf() {
 
 template <typename V>
 PropertyValue Wrap(V v) {
-  if constexpr (std::is_same_v<V, int32_t>) return PropertyValue::Int(v);
-  else if constexpr (std::is_same_v<V, bool>) return PropertyValue::Flag(v);
-  else if constexpr (std::is_same_v<V, long double>) return PropertyValue::Real(v);
-  else return PropertyValue::Text(std::move(v));
+  if constexpr (std::is_same_v<V, int32_t>)
+    return PropertyValue::Int(v);
+  else if constexpr (std::is_same_v<V, bool>)
+    return PropertyValue::Flag(v);
+  else if constexpr (std::is_same_v<V, long double>)
+    return PropertyValue::Real(v);
+  else
+    return PropertyValue::Text(std::move(v));
 }
 
 template <typename V>
 V Unwrap(const PropertyValue& v) {
-  if constexpr (std::is_same_v<V, int32_t>) return v.integer;
-  else if constexpr (std::is_same_v<V, bool>) return v.flag;
-  else if constexpr (std::is_same_v<V, long double>) return v.real;
-  else return v.text;
+  if constexpr (std::is_same_v<V, int32_t>)
+    return v.integer;
+  else if constexpr (std::is_same_v<V, bool>)
+    return v.flag;
+  else if constexpr (std::is_same_v<V, long double>)
+    return v.real;
+  else
+    return v.text;
 }
 
 template <auto Getter>

@@ -7,10 +7,14 @@ namespace orva {
 
 PropertyValue ConvertToProperty(const TCustomParam& value, PropertyType type) {
   switch (type) {
-    case PropertyType::kInteger: return PropertyValue::Int(value.GetInt());
-    case PropertyType::kFlag: return PropertyValue::Flag(value.GetBool());
-    case PropertyType::kReal: return PropertyValue::Real(value.GetFloat());
-    case PropertyType::kString: return PropertyValue::Text(value.GetStr());
+    case PropertyType::kInteger:
+      return PropertyValue::Int(value.GetInt());
+    case PropertyType::kFlag:
+      return PropertyValue::Flag(value.GetBool());
+    case PropertyType::kReal:
+      return PropertyValue::Real(value.GetFloat());
+    case PropertyType::kString:
+      return PropertyValue::Text(value.GetStr());
   }
   return {};
 }

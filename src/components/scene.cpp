@@ -9,8 +9,12 @@
 namespace orva {
 namespace {
 
-const std::string kBase0Name = "\x01" "BASE0";
-const std::string kBase1Name = "\x01" "BASE1";
+const std::string kBase0Name =
+    "\x01"
+    "BASE0";
+const std::string kBase1Name =
+    "\x01"
+    "BASE1";
 const std::string kBackBaseName = "\x01";
 
 }  // namespace

@@ -11,10 +11,18 @@ bool SceneFunctions::GetProp(const std::string& name, int32_t id, TCustomParam& 
   if (item == nullptr) return false;
   const PropertyValue value = orva::GetProp(*item, id);
   switch (value.type) {
-    case PropertyType::kInteger: dest.SetInt(value.integer); break;
-    case PropertyType::kFlag: dest.SetBool(value.flag); break;
-    case PropertyType::kReal: dest.SetFloat(value.real); break;
-    case PropertyType::kString: dest.SetStr(value.text); break;
+    case PropertyType::kInteger:
+      dest.SetInt(value.integer);
+      break;
+    case PropertyType::kFlag:
+      dest.SetBool(value.flag);
+      break;
+    case PropertyType::kReal:
+      dest.SetFloat(value.real);
+      break;
+    case PropertyType::kString:
+      dest.SetStr(value.text);
+      break;
   }
   return true;
 }
@@ -85,10 +93,14 @@ VariableRow KeyArrayRow(TOrvaBaseList& scene, bool (TOrvaBaseList::*key)(int32_t
   row.count = [] { return 258; };
   row.read = [&scene, key](int32_t index, SystemValue& out) {
     const TOrvaBase::Mouse& mouse = scene.FrontBase().mouse;
-    if (index < 0) out.bool_value = false;
-    else if (index < 256) out.bool_value = (scene.*key)(index);
-    else if (index == 256) out.bool_value = mouse.wheel_down_latched;
-    else out.bool_value = mouse.wheel_up_latched;
+    if (index < 0)
+      out.bool_value = false;
+    else if (index < 256)
+      out.bool_value = (scene.*key)(index);
+    else if (index == 256)
+      out.bool_value = mouse.wheel_down_latched;
+    else
+      out.bool_value = mouse.wheel_up_latched;
   };
   return row;
 }

@@ -88,8 +88,8 @@ void TOrvaBaseList::ReadInto(ByteReader& reader, int32_t version) {
     for (int32_t p = 0; p < param_count; ++p) params.push_back(reader.String());
     // An empty name is a sender that was gone when the game was saved, not the front screen.
     TOrvaObject* sender = sender_name.empty() ? nullptr : FindItem(sender_name);
-    TTimerData* record = events_->Add(sender != nullptr ? sender->Sender() : nullptr, std::move(text),
-                                      std::move(params), kind);
+    TTimerData* record =
+        events_->Add(sender != nullptr ? sender->Sender() : nullptr, std::move(text), std::move(params), kind);
     record->depth = depth;
   }
   focus_recompute_ = true;

@@ -9,8 +9,8 @@
 namespace orva {
 
 void ByteReader::FailShort(size_t count) const {
-  throw EOrvaError("damaged data: " + std::to_string(count) + " bytes needed at offset " +
-                   std::to_string(position_) + ", only " + std::to_string(Remaining()) + " left");
+  throw EOrvaError("damaged data: " + std::to_string(count) + " bytes needed at offset " + std::to_string(position_) +
+                   ", only " + std::to_string(Remaining()) + " left");
 }
 
 void ByteReader::Seek(size_t position) {
@@ -84,9 +84,8 @@ int32_t ByteReader::Count(size_t smallest_record) {
   const size_t at = position_;
   const int32_t count = I32();
   if (!limits::CountFits(count, static_cast<int64_t>(smallest_record), static_cast<int64_t>(Remaining()))) {
-    throw EOrvaError("damaged data: a count of " + std::to_string(count) + " at offset " +
-                     std::to_string(at) + " does not fit the " + std::to_string(Remaining()) +
-                     " bytes left");
+    throw EOrvaError("damaged data: a count of " + std::to_string(count) + " at offset " + std::to_string(at) +
+                     " does not fit the " + std::to_string(Remaining()) + " bytes left");
   }
   return count;
 }

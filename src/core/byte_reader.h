@@ -13,8 +13,7 @@ namespace orva {
 class ByteReader {
  public:
   explicit ByteReader(std::span<const uint8_t> data) : data_(data) {}
-  explicit ByteReader(std::string_view data)
-      : data_(reinterpret_cast<const uint8_t*>(data.data()), data.size()) {}
+  explicit ByteReader(std::string_view data) : data_(reinterpret_cast<const uint8_t*>(data.data()), data.size()) {}
 
   size_t Size() const { return data_.size(); }
   size_t Position() const { return position_; }

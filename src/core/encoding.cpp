@@ -12,8 +12,7 @@ namespace {
 
 // One conversion through iconv. Returns false at the first byte sequence the source encoding
 // cannot convert; failed_at receives its offset.
-bool Convert(const char* to, const char* from, std::string_view in, std::string& out,
-             size_t& failed_at) {
+bool Convert(const char* to, const char* from, std::string_view in, std::string& out, size_t& failed_at) {
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) throw EOrvaError(std::string("iconv cannot convert ") + from);
   out.clear();

@@ -1,8 +1,8 @@
 #pragma once
 // EOrvaError: the one exception type the player raises for failures it reports.
 
-#include <stdexcept>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 

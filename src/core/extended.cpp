@@ -43,8 +43,7 @@ long double DecodeExtendedPortable(const ExtendedBytes& bytes) {
   long double magnitude;
   if (exponent == 0x7FFF) {
     const bool infinite = (mantissa << 1) == 0;
-    magnitude = infinite ? std::numeric_limits<long double>::infinity()
-                         : std::numeric_limits<long double>::quiet_NaN();
+    magnitude = infinite ? std::numeric_limits<long double>::infinity() : std::numeric_limits<long double>::quiet_NaN();
   } else {
     // value = mantissa * 2^(exponent - 16383 - 63); a zero exponent means the denormal scale -16382.
     const int scale = (exponent == 0 ? 1 : exponent) - 16383 - 63;

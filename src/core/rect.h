@@ -28,8 +28,7 @@ inline TRect Bounds(int32_t left, int32_t top, int32_t width, int32_t height) {
 
 // The common part of two rectangles; empty (all zero) when they do not overlap.
 inline TRect Intersect(const TRect& a, const TRect& b) {
-  TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-          std::min(a.Bottom, b.Bottom)};
+  TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
   return r.IsEmpty() ? TRect{} : r;
 }
 

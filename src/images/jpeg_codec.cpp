@@ -1,13 +1,13 @@
 #include "images/jpeg_codec.h"
 
 // jpeglib.h needs size_t and FILE declared first.
-#include <cstddef>
-#include <cstdio>
-#include <cstdlib>
-#include <csetjmp>
 #include <jpeglib.h>
 
 #include <algorithm>
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "core/error.h"

@@ -106,8 +106,8 @@ void TMosaFrameList::PrepareFrame(TMosaFrame& frame) const {
     // Every pixel that carried the transparent index now holds its entry's colour.
     if (index >= 0) {
       const uint32_t colour = static_cast<uint32_t>(frame.TransparentColor);
-      frame.TransparentValue = static_cast<int32_t>((ColorRed(colour) << 16) | (ColorGreen(colour) << 8) |
-                                                    ColorBlue(colour));
+      frame.TransparentValue =
+          static_cast<int32_t>((ColorRed(colour) << 16) | (ColorGreen(colour) << 8) | ColorBlue(colour));
     }
   }
   picture.MakeUnique();

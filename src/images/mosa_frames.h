@@ -78,16 +78,14 @@ class TMosaFrameList {
   // By the name's lower-cased extension: ".mos" as above, ".png" and ".bmp"/".dib" into one frame;
   // anything else reads nothing and returns false. Bytes are the file's contents.
   bool LoadFromFileBytes(const std::string& name, std::span<const uint8_t> bytes,
-                         FrameSelection selection = FrameSelection::All,
-                         Preparation preparation = Preparation::None);
+                         FrameSelection selection = FrameSelection::All, Preparation preparation = Preparation::None);
   // The same for a file on the local disk. Raises EOrvaError when it cannot be read.
   bool LoadFromFile(const std::string& path, FrameSelection selection = FrameSelection::All,
                     Preparation preparation = Preparation::None);
 
   // The same for a file of the title, found by the virtual file manager.
   bool LoadFromFileManager(TVrFileManager& files, const std::string& name,
-                           FrameSelection selection = FrameSelection::All,
-                           Preparation preparation = Preparation::None);
+                           FrameSelection selection = FrameSelection::All, Preparation preparation = Preparation::None);
 
   // The file bytes of the list as the writer stores them.
   std::string SaveToBytes(MosaCompression compression, int32_t quality) const;

@@ -52,8 +52,7 @@ void PlaceRows(ByteReader& data, TDIBSurface& picture, const PixelDataLayout& la
   const int32_t height = picture.Height();
   const size_t row_bytes = PaddedRowBytes(picture.Width(), picture.BitCount());
   if (row_bytes * static_cast<size_t>(height) > data.Remaining()) {
-    throw EOrvaError("damaged layered image: the picture data is shorter than its " + std::to_string(height) +
-                     " rows");
+    throw EOrvaError("damaged layered image: the picture data is shorter than its " + std::to_string(height) + " rows");
   }
   if (!layout.scrambled) {
     for (int32_t y = 0; y < height; ++y) std::memcpy(picture.Row(y), data.Bytes(row_bytes).data(), row_bytes);

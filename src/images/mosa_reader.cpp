@@ -130,8 +130,8 @@ class LayeredImageReader {
       throw EOrvaError("damaged layered image: unsupported bit count " + std::to_string(bits));
     }
     if (!limits::PictureFits(width, height)) {
-      throw EOrvaError("damaged layered image: picture size " + std::to_string(width) + " x " +
-                       std::to_string(height) + " exceeds the limits");
+      throw EOrvaError("damaged layered image: picture size " + std::to_string(width) + " x " + std::to_string(height) +
+                       " exceeds the limits");
     }
   }
 
@@ -181,8 +181,8 @@ class LayeredImageReader {
       const size_t entries = size_t{1} << canvas.bits;
       std::span<const uint8_t> palette = stream_.Bytes(entries * 4);
       for (size_t i = 0; i < entries; ++i) {
-        frame.Picture.Palette()[i] = static_cast<uint32_t>(palette[i * 4] | (palette[i * 4 + 1] << 8) |
-                                                           (palette[i * 4 + 2] << 16));
+        frame.Picture.Palette()[i] =
+            static_cast<uint32_t>(palette[i * 4] | (palette[i * 4 + 1] << 8) | (palette[i * 4 + 2] << 16));
       }
     }
     frame.TransparentColor =
@@ -271,8 +271,8 @@ class LayeredImageReader {
     const size_t most = MaxPlainSize(width, height, bits, layout);
     const size_t cap = InflateCapFor(data.size());
     if (!layout.HasTiles() && most > cap) {
-      throw EOrvaError(std::string("damaged layered image: the ") + what + " cannot hold a " +
-                       std::to_string(width) + " x " + std::to_string(height) + " picture");
+      throw EOrvaError(std::string("damaged layered image: the ") + what + " cannot hold a " + std::to_string(width) +
+                       " x " + std::to_string(height) + " picture");
     }
     if (!layout.HasTiles() && !layout.scrambled && InflateWhole(data, picture.Bits())) {
       // Whole-buffer inflate straight into the storage, which keeps its rows bottom-up.
@@ -304,8 +304,7 @@ void TMosaFrameList::LoadFromStream(ByteReader& stream, FrameSelection selection
   }
 }
 
-void TMosaFrameList::LoadFromBytes(std::span<const uint8_t> bytes, FrameSelection selection,
-                                   Preparation preparation) {
+void TMosaFrameList::LoadFromBytes(std::span<const uint8_t> bytes, FrameSelection selection, Preparation preparation) {
   ByteReader stream(bytes);
   LoadFromStream(stream, selection, preparation);
 }

@@ -11,7 +11,13 @@ namespace orva {
 
 bool IsPictureBitCount(int32_t bits) {
   switch (bits) {
-    case 1: case 4: case 8: case 15: case 16: case 24: case 32:
+    case 1:
+    case 4:
+    case 8:
+    case 15:
+    case 16:
+    case 24:
+    case 32:
       return true;
     default:
       return false;
@@ -31,8 +37,7 @@ size_t PackedRowBytes(int32_t width, int32_t bits) {
 void SizePicture(TDIBSurface& picture, int32_t width, int32_t height, int32_t bits) {
   if (!IsPictureBitCount(bits)) throw EOrvaError("unsupported bit count " + std::to_string(bits));
   if (!limits::PictureFits(width, height)) {
-    throw EOrvaError("picture size " + std::to_string(width) + " x " + std::to_string(height) +
-                     " exceeds the limits");
+    throw EOrvaError("picture size " + std::to_string(width) + " x " + std::to_string(height) + " exceeds the limits");
   }
   picture.SetSize(width, height, bits);
 }

@@ -26,8 +26,7 @@ struct FreeDecompressor {
 };
 
 libdeflate_decompressor* Decompressor() {
-  thread_local std::unique_ptr<libdeflate_decompressor, FreeDecompressor> decompressor(
-      libdeflate_alloc_decompressor());
+  thread_local std::unique_ptr<libdeflate_decompressor, FreeDecompressor> decompressor(libdeflate_alloc_decompressor());
   return decompressor.get();
 }
 
@@ -88,9 +87,8 @@ InflatedBytes InflateBlock(std::span<const uint8_t> compressed, size_t wanted, c
   // the stream yields.
   out.data.reset(new uint8_t[wanted]);
   libdeflate_decompressor* decompressor = Decompressor();
-  if (decompressor != nullptr &&
-      libdeflate_zlib_decompress(decompressor, compressed.data(), compressed.size(), out.data.get(), wanted,
-                                 &out.size) == LIBDEFLATE_SUCCESS) {
+  if (decompressor != nullptr && libdeflate_zlib_decompress(decompressor, compressed.data(), compressed.size(),
+                                                            out.data.get(), wanted, &out.size) == LIBDEFLATE_SUCCESS) {
     return out;
   }
   out.data.reset();

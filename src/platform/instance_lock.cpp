@@ -76,8 +76,7 @@ InstanceLock::Result InstanceLock::TryAcquire(const std::string& key) {
     // Abstract names have no owner: a name of ours taken by another user is squatting, not a player of ours.
     const long holder = HolderUserId(a);
     if (holder >= 0 && holder != static_cast<long>(::geteuid())) {
-      throw EOrvaError("the instance guard of this title is held by another user (uid " + std::to_string(holder) +
-                       ")");
+      throw EOrvaError("the instance guard of this title is held by another user (uid " + std::to_string(holder) + ")");
     }
     return {Outcome::kHeldElsewhere, nullptr};
   }

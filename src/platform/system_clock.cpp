@@ -15,9 +15,7 @@ long long SteadyMilliseconds() {
 
 SystemClock::SystemClock() : start_ms_(SteadyMilliseconds()) {}
 
-uint32_t SystemClock::TickCount() const {
-  return static_cast<uint32_t>(SteadyMilliseconds() - start_ms_);
-}
+uint32_t SystemClock::TickCount() const { return static_cast<uint32_t>(SteadyMilliseconds() - start_ms_); }
 
 LocalDateTime SystemClock::Now() const {
   using namespace std::chrono;

@@ -66,16 +66,31 @@ Header ReadHeader(ByteReader& reader) {
   }
   if (h.width <= 0 || h.height <= 0 || !limits::PictureFits(h.width, h.height)) Invalid();
   switch (h.bits) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
-    default: Invalid();
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+      break;
+    default:
+      Invalid();
   }
   switch (h.compression) {
-    case kRgb: break;
-    case kRle8: if (h.bits != 8 || h.top_down) Invalid(); break;
-    case kRle4: if (h.bits != 4 || h.top_down) Invalid(); break;
+    case kRgb:
+      break;
+    case kRle8:
+      if (h.bits != 8 || h.top_down) Invalid();
+      break;
+    case kRle4:
+      if (h.bits != 4 || h.top_down) Invalid();
+      break;
     case kBitFields:
-    case kAlphaBitFields: if (h.bits != 16 && h.bits != 32) Invalid(); break;
-    default: Invalid();
+    case kAlphaBitFields:
+      if (h.bits != 16 && h.bits != 32) Invalid();
+      break;
+    default:
+      Invalid();
   }
   return h;
 }
@@ -112,9 +127,16 @@ void DecodeRle(ByteReader& reader, const Header& h, TDIBSurface& picture) {
       continue;
     }
     switch (value) {
-      case 0: x = 0; ++row; break;         // end of line
-      case 1: return;                      // end of picture
-      case 2: x += reader.U8(); row += reader.U8(); break;
+      case 0:
+        x = 0;
+        ++row;
+        break;  // end of line
+      case 1:
+        return;  // end of picture
+      case 2:
+        x += reader.U8();
+        row += reader.U8();
+        break;
       default: {
         const size_t bytes = four ? (value + 1u) / 2 : value;
         std::span<const uint8_t> run = reader.Bytes(bytes);
@@ -159,8 +181,10 @@ void Decode(std::span<const uint8_t> data, TDIBSurface& picture) {
   if (h.bits == 16) {
     depth = 15;
     if (h.has_masks && (h.compression == kBitFields || h.compression == kAlphaBitFields)) {
-      if (h.masks[0] == 0xF800 && h.masks[1] == 0x07E0 && h.masks[2] == 0x001F) depth = 16;
-      else if (!(h.masks[0] == 0x7C00 && h.masks[1] == 0x03E0 && h.masks[2] == 0x001F)) by_masks = true;
+      if (h.masks[0] == 0xF800 && h.masks[1] == 0x07E0 && h.masks[2] == 0x001F)
+        depth = 16;
+      else if (!(h.masks[0] == 0x7C00 && h.masks[1] == 0x03E0 && h.masks[2] == 0x001F))
+        by_masks = true;
     }
   } else if (h.bits == 32 && h.has_masks && (h.compression == kBitFields || h.compression == kAlphaBitFields)) {
     by_masks = !(h.masks[0] == 0xFF0000 && h.masks[1] == 0xFF00 && h.masks[2] == 0xFF);
@@ -192,10 +216,12 @@ void Decode(std::span<const uint8_t> data, TDIBSurface& picture) {
       }
       for (int32_t x = 0; x < h.width; ++x) {
         uint32_t pixel = 0;
-        if (h.bits == 16) pixel = uint32_t{line[static_cast<size_t>(x) * 2]} | uint32_t{line[static_cast<size_t>(x) * 2 + 1]} << 8;
-        else std::memcpy(&pixel, line.data() + static_cast<size_t>(x) * 4, 4);
-        const uint32_t rgb = FieldValue(pixel, h.masks[0]) << 16 | FieldValue(pixel, h.masks[1]) << 8 |
-                             FieldValue(pixel, h.masks[2]);
+        if (h.bits == 16)
+          pixel = uint32_t{line[static_cast<size_t>(x) * 2]} | uint32_t{line[static_cast<size_t>(x) * 2 + 1]} << 8;
+        else
+          std::memcpy(&pixel, line.data() + static_cast<size_t>(x) * 4, 4);
+        const uint32_t rgb =
+            FieldValue(pixel, h.masks[0]) << 16 | FieldValue(pixel, h.masks[1]) << 8 | FieldValue(pixel, h.masks[2]);
         std::memcpy(out + x * 4, &rgb, 4);
       }
     }

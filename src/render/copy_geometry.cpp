@@ -83,15 +83,15 @@ bool StretchAxis(int64_t dst_begin, int64_t dst_end, int64_t src_begin, int64_t 
 
 }  // namespace
 
-bool ClipCopy(const TRect& clip, int64_t x, int64_t y, const TRect& src_rect, const TRect& source_bounds,
-              bool mirror_h, bool mirror_v, CopySpan& span) {
+bool ClipCopy(const TRect& clip, int64_t x, int64_t y, const TRect& src_rect, const TRect& source_bounds, bool mirror_h,
+              bool mirror_v, CopySpan& span) {
   int64_t dx, dy, w, h, sx, sy;
-  if (!ClipAxis(x, {src_rect.Left, src_rect.Right}, {source_bounds.Left, source_bounds.Right},
-                {clip.Left, clip.Right}, mirror_h, dx, w, sx, span.step_x)) {
+  if (!ClipAxis(x, {src_rect.Left, src_rect.Right}, {source_bounds.Left, source_bounds.Right}, {clip.Left, clip.Right},
+                mirror_h, dx, w, sx, span.step_x)) {
     return false;
   }
-  if (!ClipAxis(y, {src_rect.Top, src_rect.Bottom}, {source_bounds.Top, source_bounds.Bottom},
-                {clip.Top, clip.Bottom}, mirror_v, dy, h, sy, span.step_y)) {
+  if (!ClipAxis(y, {src_rect.Top, src_rect.Bottom}, {source_bounds.Top, source_bounds.Bottom}, {clip.Top, clip.Bottom},
+                mirror_v, dy, h, sy, span.step_y)) {
     return false;
   }
   span.dst_x = static_cast<int32_t>(dx);
@@ -116,8 +116,7 @@ bool ClipStretch(const TRect& clip, const TRect& dst_rect, const TRect& src_rect
     return false;
   }
   if (!StretchAxis(dst_rect.Top, dst_rect.Bottom, src_rect.Top, src_rect.Bottom,
-                   {source_bounds.Top, source_bounds.Bottom}, {clip.Top, clip.Bottom}, mirror_v, first_y,
-                   span.rows)) {
+                   {source_bounds.Top, source_bounds.Bottom}, {clip.Top, clip.Bottom}, mirror_v, first_y, span.rows)) {
     return false;
   }
   span.dst_x = static_cast<int32_t>(first_x);

@@ -26,8 +26,8 @@ struct CopySpan {
 // False when nothing is left to draw. The source rectangle is first limited to source_bounds (the
 // source and, for masked copies, the mask); columns and rows the clip removes are taken from the
 // source's near edge, or its far edge on a mirrored axis.
-bool ClipCopy(const TRect& clip, int64_t x, int64_t y, const TRect& src_rect, const TRect& source_bounds,
-              bool mirror_h, bool mirror_v, CopySpan& span);
+bool ClipCopy(const TRect& clip, int64_t x, int64_t y, const TRect& src_rect, const TRect& source_bounds, bool mirror_h,
+              bool mirror_v, CopySpan& span);
 
 // A clipped scaled copy: the destination rectangle and, per destination column and row, the source
 // column and row sampled (nearest neighbour in 16.16 fixed point).

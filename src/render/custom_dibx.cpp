@@ -39,8 +39,10 @@ void TCustomDIBX::ResetClip() { ClipRight = 0; }
 void TCustomDIBX::AddClip(const TRect& rect) {
   const TRect clamped = Intersect(rect, GetBounds());
   if (clamped.IsEmpty()) return;
-  if (ClipRight == 0) SetClipRect(clamped);
-  else SetClipRect(Union(TRect{ClipLeft, ClipTop, ClipRight, ClipBottom}, clamped));
+  if (ClipRight == 0)
+    SetClipRect(clamped);
+  else
+    SetClipRect(Union(TRect{ClipLeft, ClipTop, ClipRight, ClipBottom}, clamped));
 }
 
 int32_t TCustomDIBX::ColorToPixel(int32_t colour) const {
@@ -119,9 +121,7 @@ void TCustomDIBX::PatternFrameRect(const TRect& rect, int32_t thickness, TCustom
 
 // ---- copies
 
-void TCustomDIBX::Assign(TCustomDIBX& source) {
-  Draw(0, 0, source, source.GetBounds(), false, false, false);
-}
+void TCustomDIBX::Assign(TCustomDIBX& source) { Draw(0, 0, source, source.GetBounds(), false, false, false); }
 
 namespace {
 
@@ -148,8 +148,8 @@ void TCustomDIBX::DrawMasked(int32_t x, int32_t y, TCustomDIBX& source, const TR
   CopyFamily(*this, x, y, source, src_rect, mirror_h, mirror_v, &mask, CopyOp{CopyKind::kMask, 255, -1, false});
 }
 
-void TCustomDIBX::DrawAlpha(int32_t x, int32_t y, TCustomDIBX& source, const TRect& src_rect, bool keyed,
-                            bool mirror_h, bool mirror_v, int32_t alpha) {
+void TCustomDIBX::DrawAlpha(int32_t x, int32_t y, TCustomDIBX& source, const TRect& src_rect, bool keyed, bool mirror_h,
+                            bool mirror_v, int32_t alpha) {
   if (alpha <= 0) return;
   if (alpha >= 255) return Draw(x, y, source, src_rect, keyed, mirror_h, mirror_v);
   CopyFamily(*this, x, y, source, src_rect, mirror_h, mirror_v, nullptr,

@@ -90,8 +90,8 @@ class TCustomDIBX {
                                     TCustomDIBX& mask, bool mirror_h, bool mirror_v, int32_t alpha);
 
   // Scaled copies (nearest neighbour).
-  virtual void StretchDraw(const TRect& dst_rect, TCustomDIBX& source, const TRect& src_rect, bool keyed,
-                           bool mirror_h, bool mirror_v, int32_t alpha);
+  virtual void StretchDraw(const TRect& dst_rect, TCustomDIBX& source, const TRect& src_rect, bool keyed, bool mirror_h,
+                           bool mirror_v, int32_t alpha);
   virtual void StretchDrawMasked(const TRect& dst_rect, TCustomDIBX& source, const TRect& src_rect, bool mirror_h,
                                  bool mirror_v, TCustomDIBX& mask, int32_t alpha);
   virtual void StretchDrawAdd(const TRect& dst_rect, TCustomDIBX& source, const TRect& src_rect, bool keyed,
@@ -109,8 +109,8 @@ class TCustomDIBX {
                                  int32_t factor);
 
   // Tiles of the single-tile operations; the origin picks where in the source the first tile starts.
-  virtual void TileDraw(const TRect& dst_rect, int32_t h_gap, int32_t v_gap, TCustomDIBX& source,
-                        const TRect& src_rect, bool keyed, int32_t origin_x, int32_t origin_y);
+  virtual void TileDraw(const TRect& dst_rect, int32_t h_gap, int32_t v_gap, TCustomDIBX& source, const TRect& src_rect,
+                        bool keyed, int32_t origin_x, int32_t origin_y);
   virtual void TileDrawAlpha(const TRect& dst_rect, int32_t h_gap, int32_t v_gap, TCustomDIBX& source,
                              const TRect& src_rect, bool keyed, int32_t origin_x, int32_t origin_y, int32_t alpha);
   virtual void TileDrawAdd(const TRect& dst_rect, int32_t h_gap, int32_t v_gap, TCustomDIBX& source,
@@ -125,13 +125,13 @@ class TCustomDIBX {
                                  int32_t alpha);
   // Tiles of tile_width x tile_height, each the source stretched to that size.
   virtual void TileStretchDraw(const TRect& dst_rect, int32_t tile_width, int32_t tile_height, int32_t h_gap,
-                               int32_t v_gap, TCustomDIBX& source, const TRect& src_rect, bool keyed,
-                               int32_t origin_x, int32_t origin_y, int32_t alpha, bool additive);
+                               int32_t v_gap, TCustomDIBX& source, const TRect& src_rect, bool keyed, int32_t origin_x,
+                               int32_t origin_y, int32_t alpha, bool additive);
   virtual void TileStretchDrawMasked(const TRect& dst_rect, int32_t tile_width, int32_t tile_height, int32_t h_gap,
                                      int32_t v_gap, TCustomDIBX& source, const TRect& src_rect, TCustomDIBX& mask,
                                      int32_t origin_x, int32_t origin_y, int32_t alpha, bool additive);
-  virtual void PatternFrameRect(const TRect& rect, int32_t thickness, TCustomDIBX& source, bool mirror_h,
-                                bool mirror_v, int32_t offset_x, int32_t offset_y);
+  virtual void PatternFrameRect(const TRect& rect, int32_t thickness, TCustomDIBX& source, bool mirror_h, bool mirror_v,
+                                int32_t offset_x, int32_t offset_y);
 
   // Indexed sources.
   virtual void DrawPalette4(int32_t x, int32_t y, TCustomDIBX& source, const TRect& src_rect, bool mirror_h,
@@ -146,8 +146,8 @@ class TCustomDIBX {
                                int32_t zoom_y, bool keyed, int32_t alpha);
   virtual void PatternZoomFillMasked(const TRect& dst_rect, TCustomDIBX& source, const TRect& src_rect,
                                      TCustomDIBX& mask, int32_t zoom_x, int32_t zoom_y, int32_t alpha);
-  virtual void PatternFillRect(const TRect& rect, TCustomDIBX& source, bool mirror_h, bool mirror_v,
-                               int32_t offset_x, int32_t offset_y);
+  virtual void PatternFillRect(const TRect& rect, TCustomDIBX& source, bool mirror_h, bool mirror_v, int32_t offset_x,
+                               int32_t offset_y);
 
   // Files. LoadFromStream picks the format by signature; an unknown signature or a file that cannot
   // be read leaves the surface unchanged and returns false; damaged data raises EOrvaError, also

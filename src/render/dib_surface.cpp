@@ -9,8 +9,16 @@ namespace {
 
 int32_t NormalBits(int32_t bits) {
   switch (bits) {
-    case 1: case 4: case 8: case 15: case 16: case 24: case 32: return bits;
-    default: return 32;
+    case 1:
+    case 4:
+    case 8:
+    case 15:
+    case 16:
+    case 24:
+    case 32:
+      return bits;
+    default:
+      return 32;
   }
 }
 

@@ -6,9 +6,7 @@
 
 namespace orva {
 
-TDIBX::TDIBX() : owned_(std::make_unique<TDIBSurface>()), bitmap_(owned_.get()) {
-  bitmap_->SetSize(1, 1, 15);
-}
+TDIBX::TDIBX() : owned_(std::make_unique<TDIBSurface>()), bitmap_(owned_.get()) { bitmap_->SetSize(1, 1, 15); }
 
 TDIBX::TDIBX(TDIBSurface* borrowed) : bitmap_(borrowed) {
   Width = bitmap_->Width();
@@ -24,25 +22,33 @@ void TDIBX::SetBitCount(int32_t bits) {
 
 uint32_t TDIBX::GetRedMask() const {
   switch (GetBitCount()) {
-    case 15: return 0x7C00;
-    case 16: return 0xF800;
-    default: return 0xFF0000;
+    case 15:
+      return 0x7C00;
+    case 16:
+      return 0xF800;
+    default:
+      return 0xFF0000;
   }
 }
 
 uint32_t TDIBX::GetGreenMask() const {
   switch (GetBitCount()) {
-    case 15: return 0x03E0;
-    case 16: return 0x07E0;
-    default: return 0x00FF00;
+    case 15:
+      return 0x03E0;
+    case 16:
+      return 0x07E0;
+    default:
+      return 0x00FF00;
   }
 }
 
 uint32_t TDIBX::GetBlueMask() const {
   switch (GetBitCount()) {
     case 15:
-    case 16: return 0x001F;
-    default: return 0x0000FF;
+    case 16:
+      return 0x001F;
+    default:
+      return 0x0000FF;
   }
 }
 
@@ -50,15 +56,19 @@ uint32_t TDIBX::GetPixel(int32_t x, int32_t y) const {
   if (x < 0 || y < 0 || x >= Width || y >= Height || x >= bitmap_->Width() || y >= bitmap_->Height()) return 0;
   const uint8_t* row = bitmap_->Row(y);
   switch (bitmap_->StorageBitCount()) {
-    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
-    case 4: return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
-    case 8: return row[x];
+    case 1:
+      return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case 4:
+      return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
+    case 8:
+      return row[x];
     case 16: {
       uint16_t v;
       std::memcpy(&v, row + x * 2, 2);
       return v;
     }
-    case 24: return uint32_t{row[x * 3]} | uint32_t{row[x * 3 + 1]} << 8 | uint32_t{row[x * 3 + 2]} << 16;
+    case 24:
+      return uint32_t{row[x * 3]} | uint32_t{row[x * 3 + 1]} << 8 | uint32_t{row[x * 3 + 2]} << 16;
     default: {
       uint32_t v;
       std::memcpy(&v, row + x * 4, 4);
@@ -78,10 +88,13 @@ void TDIBX::SetPixel(int32_t x, int32_t y, uint32_t value) {
     }
     case 4: {
       uint8_t& b = row[x >> 1];
-      b = (x & 1) ? static_cast<uint8_t>((b & 0xF0) | (value & 15)) : static_cast<uint8_t>((b & 0x0F) | (value & 15) << 4);
+      b = (x & 1) ? static_cast<uint8_t>((b & 0xF0) | (value & 15))
+                  : static_cast<uint8_t>((b & 0x0F) | (value & 15) << 4);
       break;
     }
-    case 8: row[x] = static_cast<uint8_t>(value); break;
+    case 8:
+      row[x] = static_cast<uint8_t>(value);
+      break;
     case 16: {
       const auto v = static_cast<uint16_t>(value);
       std::memcpy(row + x * 2, &v, 2);
@@ -92,15 +105,19 @@ void TDIBX::SetPixel(int32_t x, int32_t y, uint32_t value) {
       row[x * 3 + 1] = static_cast<uint8_t>(value >> 8);
       row[x * 3 + 2] = static_cast<uint8_t>(value >> 16);
       break;
-    default: std::memcpy(row + x * 4, &value, 4); break;
+    default:
+      std::memcpy(row + x * 4, &value, 4);
+      break;
   }
 }
 
 void TDIBX::SetSize(int32_t width, int32_t height, int32_t bits) {
   if (width < 0 || height < 0) width = height = 0;
   // An empty surface keeps a small storage so that the bitmap always exists.
-  if (width == 0 || height == 0) bitmap_->SetSize(1, 1, bits);
-  else bitmap_->SetSize(width, height, bits);
+  if (width == 0 || height == 0)
+    bitmap_->SetSize(1, 1, bits);
+  else
+    bitmap_->SetSize(width, height, bits);
   Width = width == 0 || height == 0 ? 0 : width;
   Height = width == 0 || height == 0 ? 0 : height;
 }
@@ -116,9 +133,15 @@ void TDIBX::Fill(uint32_t value) {
   if (IsEmpty()) return;
   std::span<uint8_t> bits = bitmap_->Bits();
   switch (bitmap_->StorageBitCount()) {
-    case 1: std::memset(bits.data(), value != 0 ? 255 : 0, bits.size()); break;
-    case 4: std::memset(bits.data(), static_cast<int>((value & 15) * 0x11), bits.size()); break;
-    case 8: std::memset(bits.data(), static_cast<int>(value & 0xFF), bits.size()); break;
+    case 1:
+      std::memset(bits.data(), value != 0 ? 255 : 0, bits.size());
+      break;
+    case 4:
+      std::memset(bits.data(), static_cast<int>((value & 15) * 0x11), bits.size());
+      break;
+    case 8:
+      std::memset(bits.data(), static_cast<int>(value & 0xFF), bits.size());
+      break;
     default:
       // The whole surface whatever the clip rectangle, at every depth.
       TCustomDIBX::Fill(value);

@@ -98,8 +98,8 @@ void TDIBXWave::DrawMasked(int32_t x, int32_t y, TCustomDIBX& source, const TRec
     t.DrawMasked(ORVA_AT(x, y), source, src_rect, mirror_h, mirror_v, mask);
   });
 }
-void TDIBXWave::DrawAlpha(int32_t x, int32_t y, TCustomDIBX& source, const TRect& src_rect, bool keyed,
-                          bool mirror_h, bool mirror_v, int32_t alpha) {
+void TDIBXWave::DrawAlpha(int32_t x, int32_t y, TCustomDIBX& source, const TRect& src_rect, bool keyed, bool mirror_h,
+                          bool mirror_v, int32_t alpha) {
   ForEachRun([&](TCustomDIBX& t, int32_t dx, int32_t dy) {
     t.DrawAlpha(ORVA_AT(x, y), source, src_rect, keyed, mirror_h, mirror_v, alpha);
   });
@@ -156,8 +156,8 @@ void TDIBXWave::StretchDrawAdd(const TRect& dst_rect, TCustomDIBX& source, const
     t.StretchDrawAdd(Moved(dst_rect, dx, dy), source, src_rect, keyed, mirror_h, mirror_v, alpha);
   });
 }
-void TDIBXWave::StretchDrawMaskedAdd(const TRect& dst_rect, TCustomDIBX& source, const TRect& src_rect,
-                                     bool mirror_h, bool mirror_v, TCustomDIBX& mask, int32_t alpha) {
+void TDIBXWave::StretchDrawMaskedAdd(const TRect& dst_rect, TCustomDIBX& source, const TRect& src_rect, bool mirror_h,
+                                     bool mirror_v, TCustomDIBX& mask, int32_t alpha) {
   ForEachRun([&](TCustomDIBX& t, int32_t dx, int32_t dy) {
     t.StretchDrawMaskedAdd(Moved(dst_rect, dx, dy), source, src_rect, mirror_h, mirror_v, mask, alpha);
   });
@@ -214,17 +214,16 @@ void TDIBXWave::TileDrawMaskedAdd(const TRect& dst_rect, int32_t h_gap, int32_t 
   });
 }
 void TDIBXWave::TileStretchDraw(const TRect& dst_rect, int32_t tile_width, int32_t tile_height, int32_t h_gap,
-                                int32_t v_gap, TCustomDIBX& source, const TRect& src_rect, bool keyed,
-                                int32_t origin_x, int32_t origin_y, int32_t alpha, bool additive) {
+                                int32_t v_gap, TCustomDIBX& source, const TRect& src_rect, bool keyed, int32_t origin_x,
+                                int32_t origin_y, int32_t alpha, bool additive) {
   ForEachRun([&](TCustomDIBX& t, int32_t dx, int32_t dy) {
-    t.TileStretchDraw(Moved(dst_rect, dx, dy), tile_width, tile_height, h_gap, v_gap, source, src_rect, keyed,
-                      origin_x, origin_y, alpha, additive);
+    t.TileStretchDraw(Moved(dst_rect, dx, dy), tile_width, tile_height, h_gap, v_gap, source, src_rect, keyed, origin_x,
+                      origin_y, alpha, additive);
   });
 }
-void TDIBXWave::TileStretchDrawMasked(const TRect& dst_rect, int32_t tile_width, int32_t tile_height,
-                                      int32_t h_gap, int32_t v_gap, TCustomDIBX& source, const TRect& src_rect,
-                                      TCustomDIBX& mask, int32_t origin_x, int32_t origin_y, int32_t alpha,
-                                      bool additive) {
+void TDIBXWave::TileStretchDrawMasked(const TRect& dst_rect, int32_t tile_width, int32_t tile_height, int32_t h_gap,
+                                      int32_t v_gap, TCustomDIBX& source, const TRect& src_rect, TCustomDIBX& mask,
+                                      int32_t origin_x, int32_t origin_y, int32_t alpha, bool additive) {
   ForEachRun([&](TCustomDIBX& t, int32_t dx, int32_t dy) {
     t.TileStretchDrawMasked(Moved(dst_rect, dx, dy), tile_width, tile_height, h_gap, v_gap, source, src_rect, mask,
                             origin_x, origin_y, alpha, additive);
@@ -260,8 +259,8 @@ void TDIBXWave::PatternZoomFillMasked(const TRect& dst_rect, TCustomDIBX& source
     t.PatternZoomFillMasked(Moved(dst_rect, dx, dy), source, src_rect, mask, zoom_x, zoom_y, alpha);
   });
 }
-void TDIBXWave::PatternFillRect(const TRect& rect, TCustomDIBX& source, bool mirror_h, bool mirror_v,
-                                int32_t offset_x, int32_t offset_y) {
+void TDIBXWave::PatternFillRect(const TRect& rect, TCustomDIBX& source, bool mirror_h, bool mirror_v, int32_t offset_x,
+                                int32_t offset_y) {
   ForEachRun([&](TCustomDIBX& t, int32_t dx, int32_t dy) {
     t.PatternFillRect(Moved(rect, dx, dy), source, mirror_h, mirror_v, offset_x, offset_y);
   });

@@ -50,8 +50,8 @@ class TDIBXWave : public TCustomDIBX {
                   TCustomDIBX& mask) override;
   void DrawAlpha(int32_t x, int32_t y, TCustomDIBX& source, const TRect& src_rect, bool keyed, bool mirror_h,
                  bool mirror_v, int32_t alpha) override;
-  void DrawMaskedAlpha(int32_t x, int32_t y, TCustomDIBX& source, const TRect& src_rect, bool mirror_h,
-                       bool mirror_v, TCustomDIBX& mask, int32_t alpha) override;
+  void DrawMaskedAlpha(int32_t x, int32_t y, TCustomDIBX& source, const TRect& src_rect, bool mirror_h, bool mirror_v,
+                       TCustomDIBX& mask, int32_t alpha) override;
   void DrawAdd(int32_t x, int32_t y, TCustomDIBX& source, const TRect& src_rect, bool keyed, bool mirror_h,
                bool mirror_v, int32_t alpha) override;
   void DrawMaskedAdd(int32_t x, int32_t y, TCustomDIBX& source, const TRect& src_rect, bool mirror_h, bool mirror_v,
@@ -99,8 +99,8 @@ class TDIBXWave : public TCustomDIBX {
                     int32_t alpha, std::span<const uint32_t> palette) override;
   void DrawPaletteAdd(int32_t x, int32_t y, TCustomDIBX& source, const TRect& src_rect, bool mirror_h, bool mirror_v,
                       int32_t alpha, std::span<const uint32_t> palette) override;
-  void StretchDrawPalette(const TRect& dst_rect, TCustomDIBX& source, const TRect& src_rect, bool keyed,
-                          bool mirror_h, bool mirror_v, int32_t alpha, std::span<const uint32_t> palette) override;
+  void StretchDrawPalette(const TRect& dst_rect, TCustomDIBX& source, const TRect& src_rect, bool keyed, bool mirror_h,
+                          bool mirror_v, int32_t alpha, std::span<const uint32_t> palette) override;
   void PatternZoomFill(const TRect& dst_rect, TCustomDIBX& source, const TRect& src_rect, int32_t zoom_x,
                        int32_t zoom_y, bool keyed, int32_t alpha) override;
   void PatternZoomFillMasked(const TRect& dst_rect, TCustomDIBX& source, const TRect& src_rect, TCustomDIBX& mask,

@@ -45,27 +45,52 @@ void RowKernel(const RowKernels& k, const CopyOp& op, Pixel* d, const Pixel* s, 
   if constexpr (sizeof(Pixel) == 4) {
     switch (op.kind) {
       case CopyKind::kCopy:
-        if (op.key >= 0) k.keyed32(d, s, n, static_cast<uint32_t>(op.key));
-        else std::memcpy(d, s, n * 4);
+        if (op.key >= 0)
+          k.keyed32(d, s, n, static_cast<uint32_t>(op.key));
+        else
+          std::memcpy(d, s, n * 4);
         break;
-      case CopyKind::kAlpha: k.alpha32(d, s, n, op.alpha, op.key, op.skip_equal); break;
-      case CopyKind::kAdd: k.add32(d, s, n, op.alpha, op.key); break;
-      case CopyKind::kMask: k.mask32(d, s, m, n); break;
-      case CopyKind::kMaskAlpha: k.mask_alpha32(d, s, m, n, op.alpha); break;
-      case CopyKind::kMaskAdd: k.mask_add32(d, s, m, n, op.alpha); break;
+      case CopyKind::kAlpha:
+        k.alpha32(d, s, n, op.alpha, op.key, op.skip_equal);
+        break;
+      case CopyKind::kAdd:
+        k.add32(d, s, n, op.alpha, op.key);
+        break;
+      case CopyKind::kMask:
+        k.mask32(d, s, m, n);
+        break;
+      case CopyKind::kMaskAlpha:
+        k.mask_alpha32(d, s, m, n, op.alpha);
+        break;
+      case CopyKind::kMaskAdd:
+        k.mask_add32(d, s, m, n, op.alpha);
+        break;
     }
   } else {
     switch (op.kind) {
       case CopyKind::kCopy:
-        if (op.key > 0xFFFF) std::memcpy(d, s, n * 2);
-        else if (op.key >= 0) k.keyed16(d, s, n, static_cast<uint16_t>(op.key));
-        else std::memcpy(d, s, n * 2);
+        if (op.key > 0xFFFF)
+          std::memcpy(d, s, n * 2);
+        else if (op.key >= 0)
+          k.keyed16(d, s, n, static_cast<uint16_t>(op.key));
+        else
+          std::memcpy(d, s, n * 2);
         break;
-      case CopyKind::kAlpha: k.alpha16(d, s, n, op.alpha, op.key, op.skip_equal, f); break;
-      case CopyKind::kAdd: k.add16(d, s, n, op.alpha, op.key, f); break;
-      case CopyKind::kMask: k.mask16(d, s, m, n, f); break;
-      case CopyKind::kMaskAlpha: k.mask_alpha16(d, s, m, n, op.alpha, f); break;
-      case CopyKind::kMaskAdd: k.mask_add16(d, s, m, n, op.alpha, f); break;
+      case CopyKind::kAlpha:
+        k.alpha16(d, s, n, op.alpha, op.key, op.skip_equal, f);
+        break;
+      case CopyKind::kAdd:
+        k.add16(d, s, n, op.alpha, op.key, f);
+        break;
+      case CopyKind::kMask:
+        k.mask16(d, s, m, n, f);
+        break;
+      case CopyKind::kMaskAlpha:
+        k.mask_alpha16(d, s, m, n, op.alpha, f);
+        break;
+      case CopyKind::kMaskAdd:
+        k.mask_add16(d, s, m, n, op.alpha, f);
+        break;
     }
   }
 }
@@ -231,15 +256,19 @@ void RunCopy(TCustomDIBX& dst, TCustomDIBX& src, TCustomDIBX* mask, const CopySp
     SurfaceLock mask_lock(*mask);
     FastSurfaces fast;
     if (PrepareFast(dst, src, mask, dst_lock.Origin(), src_lock.Origin(), mask_lock.Origin(), fast)) {
-      if (dst.GetStorageBitCount() == 32) FastCopyRows<uint32_t>(fast, span, op, {});
-      else FastCopyRows<uint16_t>(fast, span, op, FormatOf(dst));
+      if (dst.GetStorageBitCount() == 32)
+        FastCopyRows<uint32_t>(fast, span, op, {});
+      else
+        FastCopyRows<uint16_t>(fast, span, op, FormatOf(dst));
       return;
     }
   } else {
     FastSurfaces fast;
     if (PrepareFast(dst, src, nullptr, dst_lock.Origin(), src_lock.Origin(), nullptr, fast)) {
-      if (dst.GetStorageBitCount() == 32) FastCopyRows<uint32_t>(fast, span, op, {});
-      else FastCopyRows<uint16_t>(fast, span, op, FormatOf(dst));
+      if (dst.GetStorageBitCount() == 32)
+        FastCopyRows<uint32_t>(fast, span, op, {});
+      else
+        FastCopyRows<uint16_t>(fast, span, op, FormatOf(dst));
       return;
     }
   }
@@ -269,8 +298,10 @@ void RunStretch(TCustomDIBX& dst, TCustomDIBX& src, TCustomDIBX* mask, const Str
     FastSurfaces fast;
     const bool ok = PrepareFast(dst, src, mask, dst_lock.Origin(), src_lock.Origin(), mask_origin, fast);
     if (ok) {
-      if (dst.GetStorageBitCount() == 32) FastStretchRows<uint32_t>(fast, span, op, {});
-      else FastStretchRows<uint16_t>(fast, span, op, FormatOf(dst));
+      if (dst.GetStorageBitCount() == 32)
+        FastStretchRows<uint32_t>(fast, span, op, {});
+      else
+        FastStretchRows<uint16_t>(fast, span, op, FormatOf(dst));
     }
     if (mask) mask->Unlock();
     if (ok) return;
@@ -327,8 +358,10 @@ void RunColourThroughMask(TCustomDIBX& dst, TCustomDIBX& mask, const CopySpan& s
     fast.dst = AccessOf(dst, dst_lock.Origin());
     fast.mask = AccessOf(mask, mask_lock.Origin());
     if (!Overlap(fast.dst, fast.mask)) {
-      if (bits == 32) FastColourRows<uint32_t>(fast, span, colour, op, {});
-      else FastColourRows<uint16_t>(fast, span, colour, op, FormatOf(dst));
+      if (bits == 32)
+        FastColourRows<uint32_t>(fast, span, colour, op, {});
+      else
+        FastColourRows<uint16_t>(fast, span, colour, op, FormatOf(dst));
       return;
     }
   }
@@ -363,27 +396,42 @@ void RunFill(TCustomDIBX& dst, const TRect& rect, FillKind kind, uint32_t colour
       if (bits == 32) {
         uint32_t* d = rows.Row<uint32_t>(y) + span.Left;
         switch (kind) {
-          case FillKind::kFill: kernels->fill32(d, n, colour); break;
-          case FillKind::kBlend: kernels->blend_fill32(d, n, colour, alpha); break;
-          case FillKind::kAdd: kernels->add_fill32(d, n, colour); break;
-          case FillKind::kSub: kernels->sub_fill32(d, n, colour); break;
+          case FillKind::kFill:
+            kernels->fill32(d, n, colour);
+            break;
+          case FillKind::kBlend:
+            kernels->blend_fill32(d, n, colour, alpha);
+            break;
+          case FillKind::kAdd:
+            kernels->add_fill32(d, n, colour);
+            break;
+          case FillKind::kSub:
+            kernels->sub_fill32(d, n, colour);
+            break;
         }
       } else {
         uint16_t* d = rows.Row<uint16_t>(y) + span.Left;
         const Format16 f = FormatOf(dst);
         const auto c16 = static_cast<uint16_t>(colour);
         switch (kind) {
-          case FillKind::kFill: kernels->fill16(d, n, c16); break;
+          case FillKind::kFill:
+            kernels->fill16(d, n, c16);
+            break;
           case FillKind::kBlend:
             // A colour wider than the pixel never equals one, so no pixel is skipped.
             if (colour > 0xFFFF) {
-              for (size_t i = 0; i < n; ++i) d[i] = static_cast<uint16_t>(formulas::Blend(d[i], colour, alpha, MasksOf(dst)));
+              for (size_t i = 0; i < n; ++i)
+                d[i] = static_cast<uint16_t>(formulas::Blend(d[i], colour, alpha, MasksOf(dst)));
             } else {
               kernels->blend_fill16(d, n, c16, alpha, f);
             }
             break;
-          case FillKind::kAdd: kernels->add_fill16(d, n, c16, f); break;
-          case FillKind::kSub: kernels->sub_fill16(d, n, c16, f); break;
+          case FillKind::kAdd:
+            kernels->add_fill16(d, n, c16, f);
+            break;
+          case FillKind::kSub:
+            kernels->sub_fill16(d, n, c16, f);
+            break;
         }
       }
     }
@@ -394,12 +442,18 @@ void RunFill(TCustomDIBX& dst, const TRect& rect, FillKind kind, uint32_t colour
     for (int32_t x = rect.Left; x < rect.Right; ++x) {
       const uint32_t d = dst.GetPixel(x, y);
       switch (kind) {
-        case FillKind::kFill: dst.SetPixel(x, y, colour); break;
+        case FillKind::kFill:
+          dst.SetPixel(x, y, colour);
+          break;
         case FillKind::kBlend:
           if (d != colour) dst.SetPixel(x, y, formulas::Blend(d, colour, alpha, masks));
           break;
-        case FillKind::kAdd: dst.SetPixel(x, y, formulas::AddFill(d, colour, masks)); break;
-        case FillKind::kSub: dst.SetPixel(x, y, formulas::SubFill(d, colour, masks)); break;
+        case FillKind::kAdd:
+          dst.SetPixel(x, y, formulas::AddFill(d, colour, masks));
+          break;
+        case FillKind::kSub:
+          dst.SetPixel(x, y, formulas::SubFill(d, colour, masks));
+          break;
       }
     }
   }

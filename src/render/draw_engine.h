@@ -17,8 +17,8 @@ enum class CopyKind { kCopy, kAlpha, kAdd, kMask, kMaskAlpha, kMaskAdd };
 struct CopyOp {
   CopyKind kind = CopyKind::kCopy;
   uint32_t alpha = 255;
-  int64_t key = -1;          // source pixels equal to this are skipped; -1 none
-  bool skip_equal = false;   // kAlpha: leave pixels alone where source equals destination
+  int64_t key = -1;         // source pixels equal to this are skipped; -1 none
+  bool skip_equal = false;  // kAlpha: leave pixels alone where source equals destination
 };
 
 // The clip rectangle limited to the surface: what an operation may touch.
@@ -35,8 +35,7 @@ void RunCopy(TCustomDIBX& dst, TCustomDIBX& src, TCustomDIBX* mask, const CopySp
 void RunStretch(TCustomDIBX& dst, TCustomDIBX& src, TCustomDIBX* mask, const StretchSpan& span, const CopyOp& op);
 
 // One colour painted through an 8-bit mask (op is kMask or kMaskAlpha).
-void RunColourThroughMask(TCustomDIBX& dst, TCustomDIBX& mask, const CopySpan& span, uint32_t colour,
-                          const CopyOp& op);
+void RunColourThroughMask(TCustomDIBX& dst, TCustomDIBX& mask, const CopySpan& span, uint32_t colour, const CopyOp& op);
 
 enum class FillKind { kFill, kBlend, kAdd, kSub };
 // rect must already be clipped.

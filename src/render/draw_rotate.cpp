@@ -13,8 +13,8 @@ namespace orva {
 namespace {
 
 void RotateZoom(TCustomDIBX& dst, int32_t x, int32_t y, int32_t zoom_x, int32_t zoom_y, TCustomDIBX& source,
-                const TRect& src_rect, int32_t pivot_x, int32_t pivot_y, int32_t angle, TCustomDIBX* mask,
-                bool keyed, bool mirror_h, bool mirror_v, int32_t alpha) {
+                const TRect& src_rect, int32_t pivot_x, int32_t pivot_y, int32_t angle, TCustomDIBX* mask, bool keyed,
+                bool mirror_h, bool mirror_v, int32_t alpha) {
   if (zoom_x <= 0 || zoom_y <= 0) return;
   const std::optional<CopyOp> op = ModeOp(alpha, mask != nullptr, SourceKey(source, keyed));
   if (!op) return;
@@ -46,9 +46,7 @@ void RotateZoom(TCustomDIBX& dst, int32_t x, int32_t y, int32_t zoom_x, int32_t 
     }
   }
   const TRect clip = EffectiveClip(dst);
-  auto to_int = [](long double v) {
-    return static_cast<int64_t>(std::clamp<long double>(v, -4e9L, 4e9L));
-  };
+  auto to_int = [](long double v) { return static_cast<int64_t>(std::clamp<long double>(v, -4e9L, 4e9L)); };
   // Pixels are sampled at their top-left corner, so a turned picture can reach one pixel beyond
   // the box around its corners (a quarter turn puts its first column just left of it); the
   // per-pixel test below keeps only pixels that map inside the source.
@@ -99,16 +97,16 @@ void RotateZoom(TCustomDIBX& dst, int32_t x, int32_t y, int32_t zoom_x, int32_t 
 void TCustomDIBX::DrawRotateZoom(int32_t x, int32_t y, int32_t zoom_x, int32_t zoom_y, TCustomDIBX& source,
                                  const TRect& src_rect, int32_t pivot_x, int32_t pivot_y, int32_t angle, bool keyed,
                                  bool mirror_h, bool mirror_v, int32_t alpha) {
-  RotateZoom(*this, x, y, zoom_x, zoom_y, source, src_rect, pivot_x, pivot_y, angle, nullptr, keyed, mirror_h,
-             mirror_v, alpha);
+  RotateZoom(*this, x, y, zoom_x, zoom_y, source, src_rect, pivot_x, pivot_y, angle, nullptr, keyed, mirror_h, mirror_v,
+             alpha);
 }
 
 void TCustomDIBX::DrawMaskedRotateZoom(int32_t x, int32_t y, int32_t zoom_x, int32_t zoom_y, TCustomDIBX& source,
                                        const TRect& src_rect, int32_t pivot_x, int32_t pivot_y, int32_t angle,
                                        TCustomDIBX& mask, bool mirror_h, bool mirror_v, int32_t alpha) {
   if (mask.GetBitCount() != 8) return;
-  RotateZoom(*this, x, y, zoom_x, zoom_y, source, src_rect, pivot_x, pivot_y, angle, &mask, false, mirror_h,
-             mirror_v, alpha);
+  RotateZoom(*this, x, y, zoom_x, zoom_y, source, src_rect, pivot_x, pivot_y, angle, &mask, false, mirror_h, mirror_v,
+             alpha);
 }
 
 }  // namespace orva

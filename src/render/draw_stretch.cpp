@@ -10,8 +10,8 @@ namespace orva {
 
 namespace {
 
-void StretchFamily(TCustomDIBX& dst, const TRect& dst_rect, TCustomDIBX& source, const TRect& src_rect,
-                   bool mirror_h, bool mirror_v, TCustomDIBX* mask, const CopyOp& op) {
+void StretchFamily(TCustomDIBX& dst, const TRect& dst_rect, TCustomDIBX& source, const TRect& src_rect, bool mirror_h,
+                   bool mirror_v, TCustomDIBX* mask, const CopyOp& op) {
   TRect bounds = source.GetBounds();
   if (mask) bounds = Intersect(bounds, mask->GetBounds());
   StretchSpan span;
@@ -30,8 +30,8 @@ void TCustomDIBX::StretchDraw(const TRect& dst_rect, TCustomDIBX& source, const 
   StretchFamily(*this, dst_rect, source, src_rect, mirror_h, mirror_v, nullptr, op);
 }
 
-void TCustomDIBX::StretchDrawMasked(const TRect& dst_rect, TCustomDIBX& source, const TRect& src_rect,
-                                    bool mirror_h, bool mirror_v, TCustomDIBX& mask, int32_t alpha) {
+void TCustomDIBX::StretchDrawMasked(const TRect& dst_rect, TCustomDIBX& source, const TRect& src_rect, bool mirror_h,
+                                    bool mirror_v, TCustomDIBX& mask, int32_t alpha) {
   if (alpha <= 0 || mask.GetBitCount() != 8) return;
   const CopyOp op = alpha >= 255 ? CopyOp{CopyKind::kMask, 255, -1, false}
                                  : CopyOp{CopyKind::kMaskAlpha, static_cast<uint32_t>(alpha), -1, false};
@@ -45,8 +45,8 @@ void TCustomDIBX::StretchDrawAdd(const TRect& dst_rect, TCustomDIBX& source, con
                 CopyOp{CopyKind::kAdd, static_cast<uint32_t>(std::min(alpha, 255)), SourceKey(source, keyed), false});
 }
 
-void TCustomDIBX::StretchDrawMaskedAdd(const TRect& dst_rect, TCustomDIBX& source, const TRect& src_rect,
-                                       bool mirror_h, bool mirror_v, TCustomDIBX& mask, int32_t alpha) {
+void TCustomDIBX::StretchDrawMaskedAdd(const TRect& dst_rect, TCustomDIBX& source, const TRect& src_rect, bool mirror_h,
+                                       bool mirror_v, TCustomDIBX& mask, int32_t alpha) {
   if (alpha <= 0 || mask.GetBitCount() != 8) return;
   StretchFamily(*this, dst_rect, source, src_rect, mirror_h, mirror_v, &mask,
                 CopyOp{CopyKind::kMaskAdd, static_cast<uint32_t>(std::min(alpha, 255)), -1, false});

@@ -51,8 +51,8 @@ void Tiles(TCustomDIBX& dst, const TRect& dst_rect, int64_t tile_w, int64_t tile
   dst.ClipBottom = saved[3];
 }
 
-void PatternZoom(TCustomDIBX& dst, const TRect& dst_rect, TCustomDIBX& source, const TRect& src_rect,
-                 TCustomDIBX* mask, int32_t zoom_x, int32_t zoom_y, bool keyed, int32_t alpha) {
+void PatternZoom(TCustomDIBX& dst, const TRect& dst_rect, TCustomDIBX& source, const TRect& src_rect, TCustomDIBX* mask,
+                 int32_t zoom_x, int32_t zoom_y, bool keyed, int32_t alpha) {
   if (zoom_x <= 0 || zoom_y <= 0) return;
   const std::optional<CopyOp> op = ModeOp(alpha, mask != nullptr, SourceKey(source, keyed));
   if (!op) return;
@@ -93,8 +93,7 @@ void TCustomDIBX::TileDraw(const TRect& dst_rect, int32_t h_gap, int32_t v_gap, 
 }
 
 void TCustomDIBX::TileDrawAlpha(const TRect& dst_rect, int32_t h_gap, int32_t v_gap, TCustomDIBX& source,
-                                const TRect& src_rect, bool keyed, int32_t origin_x, int32_t origin_y,
-                                int32_t alpha) {
+                                const TRect& src_rect, bool keyed, int32_t origin_x, int32_t origin_y, int32_t alpha) {
   if (alpha <= 0) return;
   Tiles(*this, dst_rect, src_rect.Width(), src_rect.Height(), h_gap, v_gap, origin_x, origin_y,
         [&](int32_t x, int32_t y) { DrawAlpha(x, y, source, src_rect, keyed, false, false, alpha); });
@@ -135,20 +134,23 @@ void TCustomDIBX::TileStretchDraw(const TRect& dst_rect, int32_t tile_width, int
   if (alpha <= 0) return;
   Tiles(*this, dst_rect, tile_width, tile_height, h_gap, v_gap, origin_x, origin_y, [&](int32_t x, int32_t y) {
     const TRect tile = Bounds(x, y, tile_width, tile_height);
-    if (additive) StretchDrawAdd(tile, source, src_rect, keyed, false, false, alpha);
-    else StretchDraw(tile, source, src_rect, keyed, false, false, alpha);
+    if (additive)
+      StretchDrawAdd(tile, source, src_rect, keyed, false, false, alpha);
+    else
+      StretchDraw(tile, source, src_rect, keyed, false, false, alpha);
   });
 }
 
-void TCustomDIBX::TileStretchDrawMasked(const TRect& dst_rect, int32_t tile_width, int32_t tile_height,
-                                        int32_t h_gap, int32_t v_gap, TCustomDIBX& source, const TRect& src_rect,
-                                        TCustomDIBX& mask, int32_t origin_x, int32_t origin_y, int32_t alpha,
-                                        bool additive) {
+void TCustomDIBX::TileStretchDrawMasked(const TRect& dst_rect, int32_t tile_width, int32_t tile_height, int32_t h_gap,
+                                        int32_t v_gap, TCustomDIBX& source, const TRect& src_rect, TCustomDIBX& mask,
+                                        int32_t origin_x, int32_t origin_y, int32_t alpha, bool additive) {
   if (alpha <= 0) return;
   Tiles(*this, dst_rect, tile_width, tile_height, h_gap, v_gap, origin_x, origin_y, [&](int32_t x, int32_t y) {
     const TRect tile = Bounds(x, y, tile_width, tile_height);
-    if (additive) StretchDrawMaskedAdd(tile, source, src_rect, false, false, mask, alpha);
-    else StretchDrawMasked(tile, source, src_rect, false, false, mask, alpha);
+    if (additive)
+      StretchDrawMaskedAdd(tile, source, src_rect, false, false, mask, alpha);
+    else
+      StretchDrawMasked(tile, source, src_rect, false, false, mask, alpha);
   });
 }
 

@@ -9,9 +9,12 @@ namespace {
 
 uint32_t IndexAt(const uint8_t* row, int32_t x, int32_t bits) {
   switch (bits) {
-    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
-    case 4: return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
-    default: return row[x];
+    case 1:
+      return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case 4:
+      return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
+    default:
+      return row[x];
   }
 }
 
@@ -20,8 +23,12 @@ void PutIndex(uint8_t* row, int32_t x, int32_t bits, uint32_t index) {
     case 1:
       if (index & 1) row[x >> 3] = static_cast<uint8_t>(row[x >> 3] | (0x80 >> (x & 7)));
       break;
-    case 4: row[x >> 1] = static_cast<uint8_t>(row[x >> 1] | ((index & 15) << ((x & 1) ? 0 : 4))); break;
-    default: row[x] = static_cast<uint8_t>(index); break;
+    case 4:
+      row[x >> 1] = static_cast<uint8_t>(row[x >> 1] | ((index & 15) << ((x & 1) ? 0 : 4)));
+      break;
+    default:
+      row[x] = static_cast<uint8_t>(index);
+      break;
   }
 }
 
@@ -63,9 +70,12 @@ uint32_t PictureNative(const TDIBSurface& picture, int32_t x, int32_t y) {
   switch (picture.StorageBitCount()) {
     case 1:
     case 4:
-    case 8: return IndexAt(row, x, picture.BitCount());
-    case 16: return uint32_t{row[x * 2]} | uint32_t{row[x * 2 + 1]} << 8;
-    case 24: return uint32_t{row[x * 3]} | uint32_t{row[x * 3 + 1]} << 8 | uint32_t{row[x * 3 + 2]} << 16;
+    case 8:
+      return IndexAt(row, x, picture.BitCount());
+    case 16:
+      return uint32_t{row[x * 2]} | uint32_t{row[x * 2 + 1]} << 8;
+    case 24:
+      return uint32_t{row[x * 3]} | uint32_t{row[x * 3 + 1]} << 8 | uint32_t{row[x * 3 + 2]} << 16;
     default: {
       uint32_t v;
       std::memcpy(&v, row + x * 4, 4);
@@ -93,7 +103,8 @@ uint32_t PictureRgb(const TDIBSurface& picture, int32_t x, int32_t y) {
       const uint32_t b = v & 31;
       return r << 3 << 16 | g << (8 - green_bits) << 8 | b << 3;
     }
-    case 24: return uint32_t{row[x * 3]} | uint32_t{row[x * 3 + 1]} << 8 | uint32_t{row[x * 3 + 2]} << 16;
+    case 24:
+      return uint32_t{row[x * 3]} | uint32_t{row[x * 3 + 1]} << 8 | uint32_t{row[x * 3 + 2]} << 16;
     default: {
       uint32_t v;
       std::memcpy(&v, row + x * 4, 4);
@@ -110,8 +121,10 @@ void ConvertPicture(const TDIBSurface& source, int32_t target_bits, const std::v
   target_bits = out.BitCount();
   if (target_bits <= 8) {
     const bool same_indices = source.BitCount() <= target_bits;
-    if (same_indices) out.Palette() = source.Palette();
-    else if (target_palette.size() == 256) out.Palette() = target_palette;
+    if (same_indices)
+      out.Palette() = source.Palette();
+    else if (target_palette.size() == 256)
+      out.Palette() = target_palette;
     NearestEntry nearest(out.Palette(), 1 << target_bits);
     for (int32_t y = 0; y < height; ++y) {
       uint8_t* row = out.Row(y);
@@ -146,7 +159,9 @@ void ConvertPicture(const TDIBSurface& source, int32_t target_bits, const std::v
           row[x * 3 + 1] = static_cast<uint8_t>(g);
           row[x * 3 + 2] = static_cast<uint8_t>(r);
           break;
-        default: std::memcpy(row + x * 4, &rgb, 4); break;
+        default:
+          std::memcpy(row + x * 4, &rgb, 4);
+          break;
       }
     }
   }

@@ -73,8 +73,10 @@ bool ReadHeader(Reading& reading, Header& header) {
                                       : std::array<uint16_t, 3>{colour->red, colour->green, colour->blue};
     }
     header.entry_alpha_count = std::clamp(header.entry_alpha_count, 0, 256);
-    if (entry_alpha) std::memcpy(header.entry_alpha, entry_alpha, static_cast<size_t>(header.entry_alpha_count));
-    else header.entry_alpha_count = 0;
+    if (entry_alpha)
+      std::memcpy(header.entry_alpha, entry_alpha, static_cast<size_t>(header.entry_alpha_count));
+    else
+      header.entry_alpha_count = 0;
   }
   png_colorp palette = nullptr;
   if (png_get_PLTE(png, info, &palette, &header.palette_entries) & PNG_INFO_PLTE) {
@@ -131,10 +133,14 @@ struct ReadingGuard {
 
 int ChannelCount(int colour_type) {
   switch (colour_type) {
-    case PNG_COLOR_TYPE_RGB: return 3;
-    case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
-    case PNG_COLOR_TYPE_RGB_ALPHA: return 4;
-    default: return 1;
+    case PNG_COLOR_TYPE_RGB:
+      return 3;
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+      return 2;
+    case PNG_COLOR_TYPE_RGB_ALPHA:
+      return 4;
+    default:
+      return 1;
   }
 }
 
@@ -161,9 +167,10 @@ void DecodePng(std::span<const uint8_t> data, TDIBSurface& picture, int64_t max_
   if (!limits::PictureFits(width, height) || width * height > max_pixels) {
     Invalid("picture size " + std::to_string(width) + " x " + std::to_string(height) + " exceeds the limits");
   }
-  const size_t row_bytes =
-      (static_cast<size_t>(width) * static_cast<size_t>(ChannelCount(header.colour_type)) *
-           static_cast<size_t>(header.bit_depth) + 7) / 8;
+  const size_t row_bytes = (static_cast<size_t>(width) * static_cast<size_t>(ChannelCount(header.colour_type)) *
+                                static_cast<size_t>(header.bit_depth) +
+                            7) /
+                           8;
   // Compressed data expands at most about a thousandfold: a picture larger than that is damaged.
   if (row_bytes * static_cast<size_t>(height) / static_cast<size_t>(limits::kMaxInflateRatio) > data.size()) {
     Invalid("picture larger than its data");

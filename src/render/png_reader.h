@@ -14,7 +14,6 @@ namespace orva {
 
 // Damaged data, and pictures beyond the picture limits or max_pixels, raise EOrvaError
 // ("PNG image is not valid: ...") and leave the picture as it was.
-void DecodePng(std::span<const uint8_t> data, TDIBSurface& picture,
-               int64_t max_pixels = limits::kMaxPicturePixels);
+void DecodePng(std::span<const uint8_t> data, TDIBSurface& picture, int64_t max_pixels = limits::kMaxPicturePixels);
 
 }  // namespace orva

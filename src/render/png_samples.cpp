@@ -9,8 +9,10 @@ namespace {
 
 uint16_t StoredSample(const uint8_t* row, size_t index, int depth) {
   switch (depth) {
-    case 16: return static_cast<uint16_t>(row[index * 2] << 8 | row[index * 2 + 1]);
-    case 8: return row[index];
+    case 16:
+      return static_cast<uint16_t>(row[index * 2] << 8 | row[index * 2 + 1]);
+    case 8:
+      return row[index];
     default: {
       const size_t bit = index * static_cast<size_t>(depth);
       const int shift = 8 - depth - static_cast<int>(bit & 7);
@@ -21,18 +23,25 @@ uint16_t StoredSample(const uint8_t* row, size_t index, int depth) {
 
 uint8_t EightBits(uint16_t sample, int depth) {
   switch (depth) {
-    case 16: return static_cast<uint8_t>(sample >> 8);
-    case 8: return static_cast<uint8_t>(sample);
-    default: return static_cast<uint8_t>(sample * 255 / ((1 << depth) - 1));
+    case 16:
+      return static_cast<uint8_t>(sample >> 8);
+    case 8:
+      return static_cast<uint8_t>(sample);
+    default:
+      return static_cast<uint8_t>(sample * 255 / ((1 << depth) - 1));
   }
 }
 
 int Channels(PngColourType type) {
   switch (type) {
-    case PngColourType::Rgb: return 3;
-    case PngColourType::GreyAlpha: return 2;
-    case PngColourType::Rgba: return 4;
-    default: return 1;
+    case PngColourType::Rgb:
+      return 3;
+    case PngColourType::GreyAlpha:
+      return 2;
+    case PngColourType::Rgba:
+      return 4;
+    default:
+      return 1;
   }
 }
 

@@ -52,8 +52,10 @@ void Add32(uint32_t* d, const uint32_t* s, size_t n, uint32_t a, int64_t key) {
 }
 void Mask32(uint32_t* d, const uint32_t* s, const uint8_t* m, size_t n) {
   for (size_t i = 0; i < n; ++i) {
-    if (m[i] == 255) d[i] = s[i];
-    else if (m[i] != 0) d[i] = formulas::Blend(d[i], s[i], m[i], kMasks32);
+    if (m[i] == 255)
+      d[i] = s[i];
+    else if (m[i] != 0)
+      d[i] = formulas::Blend(d[i], s[i], m[i], kMasks32);
   }
 }
 void MaskAlpha32(uint32_t* d, const uint32_t* s, const uint8_t* m, size_t n, uint32_t a) {
@@ -107,8 +109,10 @@ void Add16(uint16_t* d, const uint16_t* s, size_t n, uint32_t a, int64_t key, Fo
 void Mask16(uint16_t* d, const uint16_t* s, const uint8_t* m, size_t n, Format16 f) {
   const ChannelMasks masks = Masks16(f);
   for (size_t i = 0; i < n; ++i) {
-    if (m[i] == 255) d[i] = s[i];
-    else if (m[i] != 0) d[i] = static_cast<uint16_t>(formulas::Blend(d[i], s[i], m[i], masks));
+    if (m[i] == 255)
+      d[i] = s[i];
+    else if (m[i] != 0)
+      d[i] = static_cast<uint16_t>(formulas::Blend(d[i], s[i], m[i], masks));
   }
 }
 void MaskAlpha16(uint16_t* d, const uint16_t* s, const uint8_t* m, size_t n, uint32_t a, Format16 f) {
@@ -141,9 +145,9 @@ std::atomic<PixelPath>& PathFlag() {
 }  // namespace
 
 const RowKernels& PortableKernels() {
-  static const RowKernels kernels{"portable", Fill32, BlendFill32, AddFill32, SubFill32, Keyed32, Alpha32,
-                                  Add32,      Mask32, MaskAlpha32, MaskAdd32, Gather32, Fill16,    BlendFill16, AddFill16,
-                                  SubFill16,  Keyed16, Alpha16,    Add16,     Mask16,    MaskAlpha16, MaskAdd16};
+  static const RowKernels kernels{
+      "portable", Fill32, BlendFill32, AddFill32, SubFill32, Keyed32, Alpha32, Add32, Mask32, MaskAlpha32, MaskAdd32,
+      Gather32,   Fill16, BlendFill16, AddFill16, SubFill16, Keyed16, Alpha16, Add16, Mask16, MaskAlpha16, MaskAdd16};
   return kernels;
 }
 
@@ -160,10 +164,14 @@ void SetPixelPath(PixelPath path) { PathFlag().store(ValidPath(path), std::memor
 
 const RowKernels* CurrentKernels() {
   switch (CurrentPixelPath()) {
-    case PixelPath::kGeneric: return nullptr;
-    case PixelPath::kPortable: return &PortableKernels();
-    case PixelPath::kSse2: return &Sse2Kernels();
-    case PixelPath::kAvx2: return &Avx2Kernels();
+    case PixelPath::kGeneric:
+      return nullptr;
+    case PixelPath::kPortable:
+      return &PortableKernels();
+    case PixelPath::kSse2:
+      return &Sse2Kernels();
+    case PixelPath::kAvx2:
+      return &Avx2Kernels();
   }
   return nullptr;
 }

@@ -105,9 +105,7 @@ struct Vec {
   }
   static bool All(T m) { return _mm_movemask_epi8(m) == 0xFFFF; }
   static bool None(T m) { return _mm_movemask_epi8(m) == 0; }
-  static void Store32Unless(void* p, T keep, T v) {
-    Store(p, Or(And(keep, Load(p)), AndNot(keep, v)));
-  }
+  static void Store32Unless(void* p, T keep, T v) { Store(p, Or(And(keep, Load(p)), AndNot(keep, v))); }
   static void Finish() {}
 };
 #endif
@@ -465,9 +463,9 @@ void MaskAdd16(uint16_t* d, const uint16_t* s, const uint8_t* m, size_t n, uint3
 }
 
 RowKernels MakeSimdKernels(const char* name) {
-  return RowKernels{name,    Fill32,      BlendFill32, AddFill32, SubFill32, Keyed32,   Alpha32,
-                    Add32,   Mask32,      MaskAlpha32, MaskAdd32, Gather32, Fill16,    BlendFill16, AddFill16,
-                    SubFill16, Keyed16,   Alpha16,     Add16,     Mask16,    MaskAlpha16, MaskAdd16};
+  return RowKernels{name,    Fill32,      BlendFill32, AddFill32, SubFill32,   Keyed32,     Alpha32,   Add32,
+                    Mask32,  MaskAlpha32, MaskAdd32,   Gather32,  Fill16,      BlendFill16, AddFill16, SubFill16,
+                    Keyed16, Alpha16,     Add16,       Mask16,    MaskAlpha16, MaskAdd16};
 }
 
 }  // namespace

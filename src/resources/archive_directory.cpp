@@ -68,7 +68,8 @@ ArchiveDirectory ReadArchiveDirectory(TQnBigStream& stream) {
       names.ReadBuffer(length_bytes, 4);
       const int32_t length = ByteReader(std::span<const uint8_t>(length_bytes)).I32();
       if (length > 0) {
-        if (length > names.Remaining()) FailDirectory("a name of " + std::to_string(length) + " bytes runs past the end");
+        if (length > names.Remaining())
+          FailDirectory("a name of " + std::to_string(length) + " bytes runs past the end");
         entry.name.resize(static_cast<size_t>(length));
         names.ReadBuffer(entry.name.data(), length);
         if (version >= 100) ScrambleName(generator, entry.name);

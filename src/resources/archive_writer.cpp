@@ -152,8 +152,7 @@ bool TVrFileCollection::WriteArchive(TQnBigStream& destination) {
   TMemoryStream packed;
   for (TVrFile* entry : entries) {
     offsets.push_back(destination.GetPosition());
-    const std::optional<std::string> local =
-        entry->memory ? std::nullopt : FindLocalFile(folder_, entry->Name());
+    const std::optional<std::string> local = entry->memory ? std::nullopt : FindLocalFile(folder_, entry->Name());
     const bool from_archive = !entry->memory && !local;
     if (from_archive) {
       // This very entry (not the newest of its name).

@@ -105,7 +105,8 @@ void AtomicFolder::Commit() {
       work_path_ = parent_ + "/" + aside;
     }
   } else if (::renameat2(parent_fd_, work_name_.c_str(), parent_fd_, name_.c_str(), RENAME_NOREPLACE) != 0) {
-    if ((errno != EINVAL && errno != ENOSYS) || ::renameat(parent_fd_, work_name_.c_str(), parent_fd_, name_.c_str()) != 0) {
+    if ((errno != EINVAL && errno != ENOSYS) ||
+        ::renameat(parent_fd_, work_name_.c_str(), parent_fd_, name_.c_str()) != 0) {
       throw EOrvaError("cannot make " + path_ + ": " + std::strerror(errno));
     }
   }

@@ -99,8 +99,8 @@ void TVrFileCollection::OpenResource(const std::string& module_file, const std::
   }
   const std::optional<PeResourceLocation> resource = FindPeResource(*file, resource_type, resource_name);
   if (!resource || resource->size == 0) throw EOrvaError("リソースが見つかりません");
-  auto stream = std::make_unique<TQnBigResourceStream>(std::move(file), resource->offset, resource->size,
-                                                       resource_name, resource_type);
+  auto stream = std::make_unique<TQnBigResourceStream>(std::move(file), resource->offset, resource->size, resource_name,
+                                                       resource_type);
   stream->SetPosition(0);
   ReadDirectory(*stream, 0);
   source_ = std::move(stream);

@@ -21,8 +21,8 @@ class TVrFile : public THashCollectionItem {
  public:
   explicit TVrFile(std::string name) : THashCollectionItem(std::move(name)) {}
 
-  int64_t offset = 0;  // position of the data in the source stream
-  int64_t size = 0;    // bytes as stored
+  int64_t offset = 0;                       // position of the data in the source stream
+  int64_t size = 0;                         // bytes as stored
   std::unique_ptr<TQnMemoryStream> memory;  // the whole contents of an in-memory entry
   bool stored = false;                      // the data is the file's bytes, not a zlib stream
   int32_t timestamp = 0;                    // DOS date-time of the source file, 0 when none
@@ -43,8 +43,7 @@ class TVrFileCollection : public THashCollection {
   // Makes the table the directory of the archive stored as a resource of the program file
   // module_file, read in place. A file that cannot be opened leaves the table empty; a missing or
   // empty resource raises "リソースが見つかりません"; a damaged program file raises its error.
-  void OpenResource(const std::string& module_file, const std::string& resource_name,
-                    const std::string& resource_type);
+  void OpenResource(const std::string& module_file, const std::string& resource_name, const std::string& resource_type);
 
   // The entry's contents, inflated, into destination (left at position 0): from the archive, else
   // from the folder. Raises "<name>:ファイルがありません" when neither has it.

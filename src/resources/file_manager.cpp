@@ -206,7 +206,8 @@ void TVrFileManager::Load(TStream& destination, std::string_view name, int64_t m
 }
 
 std::unique_ptr<TRangeStream> TVrFileManager::OpenRange(std::string_view name) {
-  if (auto local = FindLocalFile(base_folder_, name)) return std::make_unique<TFileRangeStream>(*local, 0, std::nullopt);
+  if (auto local = FindLocalFile(base_folder_, name))
+    return std::make_unique<TFileRangeStream>(*local, 0, std::nullopt);
   for (const auto& source : sources_) {
     if (auto range = source->EntryRange(name)) return range;
   }
@@ -244,7 +245,8 @@ std::string TVrFileManager::RealFileName(std::string_view name) {
 }
 
 std::string TVrFileManager::FolderOf(std::string_view name) {
-  const bool drive_or_unc = (name.size() >= 2 && name[0] == '\\' && name[1] == '\\') || (name.size() >= 2 && name[1] == ':');
+  const bool drive_or_unc =
+      (name.size() >= 2 && name[0] == '\\' && name[1] == '\\') || (name.size() >= 2 && name[1] == ':');
   size_t end = 0;
   for (size_t i = 0; i < name.size(); ++i) {
     if (sjis::IsPathDelimiterAt(name, i) || (drive_or_unc && name[i] == ':' && !sjis::IsTrailByteAt(name, i))) {

@@ -1,9 +1,10 @@
+#include "resources/folder_archive.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
 #include <system_error>
 
-#include "resources/folder_archive.h"
 #include "core/encoding.h"
 #include "core/error.h"
 #include "core/sjis.h"

@@ -192,7 +192,8 @@ std::optional<PeResourceLocation> FindPeResource(TQnBigStream& stream, std::stri
     s.raw_size = table.U32();
     s.raw_offset = table.U32();
     table.Skip(16);
-    if (static_cast<int64_t>(s.raw_offset) + s.raw_size > file.Size()) Damaged("a section lies beyond the end of the file");
+    if (static_cast<int64_t>(s.raw_offset) + s.raw_size > file.Size())
+      Damaged("a section lies beyond the end of the file");
   }
 
   ResourceDirectory directory(file, sections, resource_rva, resource_size);

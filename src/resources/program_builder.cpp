@@ -38,7 +38,8 @@ std::string ResourceSection(const std::vector<BuiltResource>& resources) {
   for (size_t i = 0; i < resources.size(); ++i) name_directory[i] = offset, offset += 16 + 8;
   for (size_t i = 0; i < resources.size(); ++i) data_entry[i] = offset, offset += 16;
   std::map<std::string, uint32_t> type_name;
-  for (const auto& [type, members] : by_type) type_name[type] = offset, offset += 2 + 2 * static_cast<uint32_t>(type.size());
+  for (const auto& [type, members] : by_type)
+    type_name[type] = offset, offset += 2 + 2 * static_cast<uint32_t>(type.size());
   std::vector<uint32_t> resource_name(resources.size()), data(resources.size());
   for (size_t i = 0; i < resources.size(); ++i) {
     resource_name[i] = offset;

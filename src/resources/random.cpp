@@ -12,7 +12,8 @@ namespace {
 // The portable build has no population-count instruction; a table is faster than the library call.
 constexpr std::array<uint8_t, 256> kBitsInByte = [] {
   std::array<uint8_t, 256> table{};
-  for (int i = 0; i < 256; ++i) table[static_cast<size_t>(i)] = static_cast<uint8_t>(std::popcount(static_cast<unsigned>(i)));
+  for (int i = 0; i < 256; ++i)
+    table[static_cast<size_t>(i)] = static_cast<uint8_t>(std::popcount(static_cast<unsigned>(i)));
   return table;
 }();
 

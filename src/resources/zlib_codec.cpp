@@ -38,8 +38,7 @@ libdeflate_decompressor* Decompressor() {
 
 }  // namespace
 
-void InflateZlib(std::span<const uint8_t> compressed, TMemoryStream& out, std::string_view what,
-                 int64_t max_plain) {
+void InflateZlib(std::span<const uint8_t> compressed, TMemoryStream& out, std::string_view what, int64_t max_plain) {
   const int64_t in_size = static_cast<int64_t>(compressed.size());
   if (in_size == 0) FailDamaged(what);
   const bool capped_by_ratio = in_size * limits::kMaxInflateRatio <= max_plain;

@@ -85,8 +85,7 @@ class TCallMan {
   }
 
   // The flow-redirecting commands.
-  void Call(const std::string& page_name, int32_t target, const std::string& result_var,
-            std::vector<std::string> args);
+  void Call(const std::string& page_name, int32_t target, const std::string& result_var, std::vector<std::string> args);
   // PCReset, after its command has advanced: with all, a fresh start; else the main flow is sent
   // to the page once the running handlers return, or the flow jumps there when none runs.
   void ResetFlow(const std::string& page_name, int32_t target, bool all);
@@ -114,7 +113,7 @@ class TCallMan {
 
   TParamCollection& store_;
   CallManagerHost& host_;
-  TTimerList& events_;  // the scene's queue, asked before every step
+  TTimerList& events_;                       // the scene's queue, asked before every step
   std::list<std::unique_ptr<TPage>> cache_;  // most recently used first
   TPage* page_ = nullptr;
   int32_t index_ = 0;

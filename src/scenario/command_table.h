@@ -55,18 +55,16 @@ const CommandLayout* FindCommandLayout(uint8_t id);
 const CommandLayout* FindCommandLayoutByName(std::string_view name);
 
 namespace command_id {
-inline constexpr uint8_t kIf = 0, kElseif = 1, kElse = 2, kLabel = 3, kJump = 4, kCall = 5, kExit = 6,
-                         kWait = 7, kBoxNew = 8, kImgNew = 9, kMesNew = 10, kTimer = 11, kMovie = 12,
-                         kFlip = 13, kCalc = 14, kVarNew = 15, kVarDel = 16, kGetProp = 17, kSetProp = 18,
-                         kObjDel = 19, kTextIns = 20, kMovieStop = 21, kClrHist = 22, kCinema = 23,
-                         kCaption = 24, kMenu = 25, kMenuClose = 26, kComment = 27, kTextClr = 28,
-                         kCallHist = 29, kButton = 30, kWhile = 31, kWhileInit = 32, kWhileLoop = 33,
-                         kBreak = 34, kContinue = 35, kParticleNew = 36, kFireNew = 37, kGameSave = 38,
-                         kGameLoad = 39, kPCReset = 40, kReset = 41, kSound = 42, kEditNew = 43,
-                         kMemoNew = 44, kTerminate = 45, kDoEvent = 46, kClrRead = 47, kMapImgNew = 48,
-                         kWaveNew = 49, kTileNew = 50, kSliderNew = 51, kScrollbarNew = 52, kGaugeNew = 53,
-                         kCGCaption = 54, kMediaPlay = 55, kPrevMenuNew = 56, kPropMotion = 57,
-                         kFormatHist = 58, kSaveCabinet = 59, kLoadCabinet = 60;
+inline constexpr uint8_t kIf = 0, kElseif = 1, kElse = 2, kLabel = 3, kJump = 4, kCall = 5, kExit = 6, kWait = 7,
+                         kBoxNew = 8, kImgNew = 9, kMesNew = 10, kTimer = 11, kMovie = 12, kFlip = 13, kCalc = 14,
+                         kVarNew = 15, kVarDel = 16, kGetProp = 17, kSetProp = 18, kObjDel = 19, kTextIns = 20,
+                         kMovieStop = 21, kClrHist = 22, kCinema = 23, kCaption = 24, kMenu = 25, kMenuClose = 26,
+                         kComment = 27, kTextClr = 28, kCallHist = 29, kButton = 30, kWhile = 31, kWhileInit = 32,
+                         kWhileLoop = 33, kBreak = 34, kContinue = 35, kParticleNew = 36, kFireNew = 37, kGameSave = 38,
+                         kGameLoad = 39, kPCReset = 40, kReset = 41, kSound = 42, kEditNew = 43, kMemoNew = 44,
+                         kTerminate = 45, kDoEvent = 46, kClrRead = 47, kMapImgNew = 48, kWaveNew = 49, kTileNew = 50,
+                         kSliderNew = 51, kScrollbarNew = 52, kGaugeNew = 53, kCGCaption = 54, kMediaPlay = 55,
+                         kPrevMenuNew = 56, kPropMotion = 57, kFormatHist = 58, kSaveCabinet = 59, kLoadCabinet = 60;
 }  // namespace command_id
 
 // How a higher layer makes the command objects of a row left to it (it may hold that layer's

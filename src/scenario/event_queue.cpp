@@ -4,7 +4,8 @@
 
 namespace orva {
 
-TTimerData* TTimerList::Add(std::shared_ptr<EventSender> sender, std::string text, std::vector<std::string> params, uint8_t kind) {
+TTimerData* TTimerList::Add(std::shared_ptr<EventSender> sender, std::string text, std::vector<std::string> params,
+                            uint8_t kind) {
   auto record = std::make_unique<TTimerData>();
   record->sender = std::move(sender);
   record->text = std::move(text);

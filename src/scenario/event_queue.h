@@ -22,10 +22,10 @@ class EventSender {
 };
 
 struct TTimerData {
-  std::string text;            // the event string: page reference and optional label
+  std::string text;  // the event string: page reference and optional label
   std::shared_ptr<EventSender> sender;
-  uint8_t kind = 0;            // the event property's id
-  int32_t depth = 0;           // 0 while waiting
+  uint8_t kind = 0;   // the event property's id
+  int32_t depth = 0;  // 0 while waiting
   std::vector<std::string> params;
 };
 

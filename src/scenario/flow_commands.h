@@ -3,7 +3,6 @@
 // calculations.
 
 #include <cstdint>
-
 #include <utility>
 
 #include "scenario/command.h"

@@ -21,7 +21,8 @@ TOrvaInstallSet TOrvaInstallSet::Read(std::string_view bytes) {
     const std::string_view digits = r.Chars(3);
     s.version = 0;
     for (char c : digits) {
-      if (c < '0' || c > '9') throw EOrvaError("install.dat: the version \"" + std::string(digits) + "\" is not a number");
+      if (c < '0' || c > '9')
+        throw EOrvaError("install.dat: the version \"" + std::string(digits) + "\" is not a number");
       s.version = s.version * 10 + (c - '0');
     }
   }

@@ -36,7 +36,8 @@ void TPage::LoadFromBytes(const std::string& name, std::string_view bytes, CallM
   }
   if (record.version > kNewestPageVersion) return;
   result_type_ = record.result_type;
-  for (int i = 0; i < kCommandTypeCount; ++i) property_sets_[static_cast<size_t>(i)] = record.SetOf(static_cast<uint8_t>(i));
+  for (int i = 0; i < kCommandTypeCount; ++i)
+    property_sets_[static_cast<size_t>(i)] = record.SetOf(static_cast<uint8_t>(i));
   commands_.reserve(record.commands.size());
   for (CommandRecord& command : record.commands) commands_.push_back(CreateCommand(this, std::move(command)));
 }

@@ -108,9 +108,15 @@ void SkipExpressionRecord(ByteReader& reader) {
     if (opcode == 11) reader.U8();  // the function id
     for (int32_t k = 0; k < operands; ++k) {
       switch (reader.U8()) {
-        case 1: reader.Skip(4); break;
-        case 2: reader.Skip(10); break;
-        case 3: reader.Skip(1); break;
+        case 1:
+          reader.Skip(4);
+          break;
+        case 2:
+          reader.Skip(10);
+          break;
+        case 3:
+          reader.Skip(1);
+          break;
         default: {  // strings and references (any other tag) carry a string
           const int32_t length = reader.I32();
           if (length > 0) reader.Skip(static_cast<size_t>(length));
@@ -142,8 +148,8 @@ PageRecord ReadPageRecord(std::string_view bytes) {
   page.result_type = reader.U8();
   page.set_count = reader.I32();
   page.set_size = reader.I32();
-  const uint64_t set_bytes = static_cast<uint64_t>(std::max(page.set_count, 0)) *
-                             static_cast<uint64_t>(std::max(page.set_size, 0));
+  const uint64_t set_bytes =
+      static_cast<uint64_t>(std::max(page.set_count, 0)) * static_cast<uint64_t>(std::max(page.set_size, 0));
   if (set_bytes > reader.Remaining()) {
     throw EOrvaError("damaged page: " + std::to_string(page.set_count) + " property sets of " +
                      std::to_string(page.set_size) + " bytes do not fit the data left");

@@ -28,8 +28,8 @@ struct ExpressionBytes {
 };
 
 struct StoredField {
-  int32_t number = 0;   // Int32, Byte, Flag; the stored count of a string, list or glyph stream
-  std::string bytes;    // String, GlyphStream
+  int32_t number = 0;                        // Int32, Byte, Flag; the stored count of a string, list or glyph stream
+  std::string bytes;                         // String, GlyphStream
   std::vector<ExpressionBytes> expressions;  // Expression (one), ExpressionList, PropertyBlock
 };
 

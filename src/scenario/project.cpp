@@ -1,9 +1,9 @@
 #include "scenario/project.h"
 
 #include "core/encoding.h"
-#include "core/sjis.h"
 #include "core/error.h"
 #include "core/limits.h"
+#include "core/sjis.h"
 #include "core/stop_flag.h"
 #include "platform/message_box.h"
 #include "resources/file_manager.h"
@@ -157,7 +157,8 @@ bool TProject::FindInstalledData(const std::string& executable_folder) {
     services_.files.SetBaseFolder(folder);
   }
   if (!services_.files.Exists("install.dat")) {
-    services_.message_boxes.Show({"情報", "インストールし直してください", MessageIcon::kInformation, MessageButtons::kOk});
+    services_.message_boxes.Show(
+        {"情報", "インストールし直してください", MessageIcon::kInformation, MessageButtons::kOk});
     return false;
   }
   const TOrvaInstallSet install = TOrvaInstallSet::Read(LoadFile("install.dat"));
@@ -235,8 +236,8 @@ bool TProject::EnsureAvailable(const std::string& name) {
 
 void TProject::RefuseOldPage(const std::string& name) {
   SetStopRequested(true);
-  services_.message_boxes.Show({"警告", Cp932ToUtf8(name) + "\r\nリビルドしてください", MessageIcon::kWarning,
-                                MessageButtons::kOk});
+  services_.message_boxes.Show(
+      {"警告", Cp932ToUtf8(name) + "\r\nリビルドしてください", MessageIcon::kWarning, MessageButtons::kOk});
   RequestClose();
 }
 

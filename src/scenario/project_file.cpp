@@ -30,11 +30,20 @@ ProjectFile ProjectFile::Read(std::string_view bytes) {
     e.type = r.U8();
     e.name = r.String();
     switch (e.type) {
-      case 1: e.value = r.I32(); break;
-      case 2: e.value = r.Extended(); break;
-      case 3: e.value = r.U8(); break;
-      case 4: e.value = r.String(); break;
-      default: break;
+      case 1:
+        e.value = r.I32();
+        break;
+      case 2:
+        e.value = r.Extended();
+        break;
+      case 3:
+        e.value = r.U8();
+        break;
+      case 4:
+        e.value = r.String();
+        break;
+      default:
+        break;
     }
     p.status_variables.push_back(std::move(e));
   }

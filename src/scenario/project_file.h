@@ -30,11 +30,11 @@ struct ProjectFile {
   int32_t full_screen_width = 640;
   int32_t full_screen_height = 480;
   std::string start_page;
-  std::string exit_page;          // version 110 on
+  std::string exit_page;  // version 110 on
   std::string reserved;
   int32_t image_key = 0;
-  bool write_status = true;       // version 104 on
-  bool frame_sleep = false;       // version 106 on
+  bool write_status = true;                              // version 104 on
+  bool frame_sleep = false;                              // version 106 on
   std::string streamed_extensions = ".wav.wma.ogg.mid";  // version 109 on
   std::string disk_prompt;
   std::string quit_prompt;

@@ -62,8 +62,10 @@ std::optional<size_t> Matching(std::string_view text, const std::vector<bool>& t
   int depth = 0;
   for (size_t i = open; i < text.size(); ++i) {
     if (trail[i]) continue;
-    if (text[i] == opening) ++depth;
-    else if (text[i] == closing && --depth == 0) return i;
+    if (text[i] == opening)
+      ++depth;
+    else if (text[i] == closing && --depth == 0)
+      return i;
   }
   return std::nullopt;
 }
@@ -93,10 +95,10 @@ struct OperatorInfo {
 };
 
 constexpr OperatorInfo kOperators[] = {
-    {"*", ocMul, 1},     {"/", ocDiv, 1},      {"%", ocMod, 1},     {"+", ocPlus, 2},   {"-", ocMinus, 2},
-    {"<<", ocShiftL, 3}, {">>", ocShiftR, 3},  {"==", ocEqual, 4},  {">=", ocEBig, 4},  {"<=", ocESmall, 4},
-    {">", ocBig, 4},     {"<", ocSmall, 4},    {"<>", ocNEqual, 4}, {"++", ocComboStr, 5}, {"&", ocAnd, 6},
-    {"^", ocXor, 7},     {"|", ocOr, 8},       {"=", ocTo, 9},
+    {"*", ocMul, 1},     {"/", ocDiv, 1},     {"%", ocMod, 1},     {"+", ocPlus, 2},      {"-", ocMinus, 2},
+    {"<<", ocShiftL, 3}, {">>", ocShiftR, 3}, {"==", ocEqual, 4},  {">=", ocEBig, 4},     {"<=", ocESmall, 4},
+    {">", ocBig, 4},     {"<", ocSmall, 4},   {"<>", ocNEqual, 4}, {"++", ocComboStr, 5}, {"&", ocAnd, 6},
+    {"^", ocXor, 7},     {"|", ocOr, 8},      {"=", ocTo, 9},
 };
 
 const OperatorInfo* FindOperator(std::string_view token) {
@@ -117,9 +119,7 @@ void TBuildOrvaParser::Clear() {
 
 std::string TBuildOrvaParser::NewTemp() { return std::string(kTempPrefix) + std::to_string(counter_++); }
 
-std::string TBuildOrvaParser::NewElementTemp() {
-  return std::string(kElementTempPrefix) + std::to_string(counter_++);
-}
+std::string TBuildOrvaParser::NewElementTemp() { return std::string(kElementTempPrefix) + std::to_string(counter_++); }
 
 void TBuildOrvaParser::Compile(std::string_view text) {
   counter_ = 0;
@@ -264,8 +264,8 @@ std::string TBuildOrvaParser::ReplaceSubscripts(std::string text, int depth) {
     const auto p = PreviousNonBlank(text, *open);
     if (!p || (!trail[*p] && IsOperatorChar(text[*p]))) SyntaxError();
     size_t name_begin = *p + 1;
-    while (name_begin > 0 && (trail[name_begin - 1] || (!IsBlank(text[name_begin - 1]) &&
-                                                        !IsOperatorChar(text[name_begin - 1]))))
+    while (name_begin > 0 &&
+           (trail[name_begin - 1] || (!IsBlank(text[name_begin - 1]) && !IsOperatorChar(text[name_begin - 1]))))
       --name_begin;
     const std::string name = text.substr(name_begin, *p + 1 - name_begin);
     std::optional<size_t> close;

@@ -13,12 +13,12 @@
 #include "core/error.h"
 #include "core/limits.h"
 #include "core/sjis.h"
+#include "script/operation_semantics.h"
 #include "script/operations.h"
 #include "script/orva_parser.h"
 #include "script/param_collection.h"
 #include "script/param_system.h"
 #include "script/param_var.h"
-#include "script/operation_semantics.h"
 #include "script/typed_cell.h"
 
 namespace orva {
@@ -47,12 +47,25 @@ bool TypedOpcode(uint8_t opcode) {
 // The type a new temporary takes, from the kind of operand 0.
 uint8_t TempKind(uint8_t opcode, uint8_t first) {
   switch (opcode) {
-    case ocTo: return first;
-    case ocPlus: return (first == PT_STR || first == PT_FLOAT) ? first : PT_INT;
-    case ocMinus: case ocMul: case ocDiv: return first == PT_FLOAT ? PT_FLOAT : PT_INT;
-    case ocComboStr: return PT_STR;
-    case ocEqual: case ocBig: case ocSmall: case ocEBig: case ocESmall: case ocNEqual: return PT_BOOL;
-    default: return PT_INT;
+    case ocTo:
+      return first;
+    case ocPlus:
+      return (first == PT_STR || first == PT_FLOAT) ? first : PT_INT;
+    case ocMinus:
+    case ocMul:
+    case ocDiv:
+      return first == PT_FLOAT ? PT_FLOAT : PT_INT;
+    case ocComboStr:
+      return PT_STR;
+    case ocEqual:
+    case ocBig:
+    case ocSmall:
+    case ocEBig:
+    case ocESmall:
+    case ocNEqual:
+      return PT_BOOL;
+    default:
+      return PT_INT;
   }
 }
 
@@ -436,10 +449,9 @@ void TOrvaParser::RunGeneral(TParamCollection& store) {
         dest = store.AddNamedVar(op.dest, type);
         temporaries.push_back(dest);
         if (op.opcode == ocDimTo) {
-          TParamCollectionItem* array =
-              op.operands.empty() || !op.operands[0]->IsReference()
-                  ? nullptr
-                  : static_cast<TParamVar*>(op.operands[0].get())->Target();
+          TParamCollectionItem* array = op.operands.empty() || !op.operands[0]->IsReference()
+                                            ? nullptr
+                                            : static_cast<TParamVar*>(op.operands[0].get())->Target();
           BindElement(op, static_cast<TParamVar&>(*dest->Value()), array);
         }
       } else {

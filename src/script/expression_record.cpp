@@ -10,17 +10,16 @@
 namespace orva {
 
 std::string_view OpcodeIdentifier(uint8_t code) {
-  static constexpr std::string_view kNames[] = {
-      "ocNone", "ocTo", "ocPlus", "ocMinus", "ocMul", "ocDiv", "ocMod", "ocOr", "ocAnd", "ocXor", "ocDimTo",
-      "ocFunc", "ocEqual", "ocBig", "ocSmall", "ocEBig", "ocESmall", "ocShiftL", "ocShiftR", "ocComboStr",
-      "ocNEqual"};
+  static constexpr std::string_view kNames[] = {"ocNone",   "ocTo",       "ocPlus",  "ocMinus", "ocMul",    "ocDiv",
+                                                "ocMod",    "ocOr",       "ocAnd",   "ocXor",   "ocDimTo",  "ocFunc",
+                                                "ocEqual",  "ocBig",      "ocSmall", "ocEBig",  "ocESmall", "ocShiftL",
+                                                "ocShiftR", "ocComboStr", "ocNEqual"};
   return code <= kLastOpcode ? kNames[code] : std::string_view();
 }
 
 std::string_view OpcodeSymbol(uint8_t code) {
-  static constexpr std::string_view kSymbols[] = {"",   "=",  "+",  "-",  "*",  "/",  "%",
-                                                  "|",  "&",  "^",  "dim", "",  "==", ">",
-                                                  "<",  ">=", "<=", "<<", ">>", "++", "<>"};
+  static constexpr std::string_view kSymbols[] = {"", "=",  "+", "-", "*",  "/",  "%",  "|",  "&",  "^", "dim",
+                                                  "", "==", ">", "<", ">=", "<=", "<<", ">>", "++", "<>"};
   return code <= kLastOpcode ? kSymbols[code] : std::string_view();
 }
 
@@ -67,14 +66,20 @@ void WriteOperand(ByteWriter& writer, const TCustomParam& operand) {
   const uint8_t type = operand.VarType();
   writer.U8(type);
   switch (type) {
-    case PT_INT: writer.I32(operand.GetInt()); break;
-    case PT_FLOAT: writer.Extended(operand.GetFloat()); break;
+    case PT_INT:
+      writer.I32(operand.GetInt());
+      break;
+    case PT_FLOAT:
+      writer.Extended(operand.GetFloat());
+      break;
     case PT_BOOL: {
       const auto* flag = dynamic_cast<const TParamFlag*>(&operand);
       writer.U8(flag != nullptr && !flag->Elements().empty() ? flag->Elements()[0] : (operand.GetBool() ? 1 : 0));
       break;
     }
-    default: writer.String(operand.GetStr()); break;
+    default:
+      writer.String(operand.GetStr());
+      break;
   }
 }
 

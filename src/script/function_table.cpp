@@ -167,33 +167,33 @@ static_assert(RowsMatchTheirIds(), "a function table row does not match its Func
 
 // Value types of the properties by id, as GetProp returns them.
 constexpr std::array<uint8_t, 162> kPropertyTypes = {
-    PT_STR, PT_STR, PT_STR, PT_INT, PT_INT, PT_INT,  // 5
-    PT_INT, PT_INT, PT_INT, PT_INT, PT_INT, PT_INT,  // 11
-    PT_INT, PT_INT, PT_INT, PT_STR, PT_INT, PT_INT,  // 17
-    PT_INT, PT_INT, PT_INT, PT_INT, PT_INT, PT_INT,  // 23
-    PT_INT, PT_BOOL, PT_INT, PT_BOOL, PT_INT, PT_BOOL,  // 29
-    PT_INT, PT_INT, PT_STR, PT_STR, PT_STR, PT_STR,  // 35
-    PT_STR, PT_STR, PT_STR, PT_STR, PT_STR, PT_STR,  // 41
-    PT_INT, PT_STR, PT_INT, PT_INT, PT_STR, PT_BOOL,  // 47
-    PT_INT, PT_INT, PT_STR, PT_INT, PT_INT, PT_INT,  // 53
-    PT_STR, PT_STR, PT_STR, PT_STR, PT_STR, PT_STR,  // 59
-    PT_STR, PT_STR, PT_STR, PT_INT, PT_INT, PT_INT,  // 65
-    PT_INT, PT_INT, PT_INT, PT_STR, PT_STR, PT_BOOL,  // 71
-    PT_STR, PT_BOOL, PT_STR, PT_STR, PT_STR, PT_STR,  // 77
-    PT_INT, PT_INT, PT_INT, PT_BOOL, PT_INT, PT_STR,  // 83
-    PT_STR, PT_INT, PT_BOOL, PT_BOOL, PT_BOOL, PT_INT,  // 89
-    PT_INT, PT_INT, PT_INT, PT_INT, PT_INT, PT_FLOAT,  // 95
-    PT_FLOAT, PT_INT, PT_BOOL, PT_STR, PT_BOOL, PT_STR,  // 101
-    PT_FLOAT, PT_STR, PT_STR, PT_STR, PT_STR, PT_INT,  // 107
-    PT_INT, PT_INT, PT_INT, PT_BOOL, PT_BOOL, PT_STR,  // 113
-    PT_INT, PT_INT, PT_INT, PT_INT, PT_INT, PT_INT,  // 119
-    PT_INT, PT_STR, PT_STR, PT_INT, PT_INT, PT_INT,  // 125
-    PT_INT, PT_INT, PT_INT, PT_STR, PT_INT, PT_INT,  // 131
-    PT_INT, PT_STR, PT_BOOL, PT_STR, PT_STR, PT_BOOL,  // 137
-    PT_BOOL, PT_BOOL, PT_INT, PT_INT, PT_INT, PT_INT,  // 143
-    PT_STR, PT_STR, PT_STR, PT_BOOL, PT_STR, PT_STR,  // 149
-    PT_BOOL, PT_STR, PT_BOOL, PT_INT, PT_INT, PT_INT,  // 155
-    PT_INT, PT_INT, PT_BOOL, PT_INT, PT_INT, PT_INT,  // 161
+    PT_STR,   PT_STR,  PT_STR,  PT_INT,  PT_INT,  PT_INT,    // 5
+    PT_INT,   PT_INT,  PT_INT,  PT_INT,  PT_INT,  PT_INT,    // 11
+    PT_INT,   PT_INT,  PT_INT,  PT_STR,  PT_INT,  PT_INT,    // 17
+    PT_INT,   PT_INT,  PT_INT,  PT_INT,  PT_INT,  PT_INT,    // 23
+    PT_INT,   PT_BOOL, PT_INT,  PT_BOOL, PT_INT,  PT_BOOL,   // 29
+    PT_INT,   PT_INT,  PT_STR,  PT_STR,  PT_STR,  PT_STR,    // 35
+    PT_STR,   PT_STR,  PT_STR,  PT_STR,  PT_STR,  PT_STR,    // 41
+    PT_INT,   PT_STR,  PT_INT,  PT_INT,  PT_STR,  PT_BOOL,   // 47
+    PT_INT,   PT_INT,  PT_STR,  PT_INT,  PT_INT,  PT_INT,    // 53
+    PT_STR,   PT_STR,  PT_STR,  PT_STR,  PT_STR,  PT_STR,    // 59
+    PT_STR,   PT_STR,  PT_STR,  PT_INT,  PT_INT,  PT_INT,    // 65
+    PT_INT,   PT_INT,  PT_INT,  PT_STR,  PT_STR,  PT_BOOL,   // 71
+    PT_STR,   PT_BOOL, PT_STR,  PT_STR,  PT_STR,  PT_STR,    // 77
+    PT_INT,   PT_INT,  PT_INT,  PT_BOOL, PT_INT,  PT_STR,    // 83
+    PT_STR,   PT_INT,  PT_BOOL, PT_BOOL, PT_BOOL, PT_INT,    // 89
+    PT_INT,   PT_INT,  PT_INT,  PT_INT,  PT_INT,  PT_FLOAT,  // 95
+    PT_FLOAT, PT_INT,  PT_BOOL, PT_STR,  PT_BOOL, PT_STR,    // 101
+    PT_FLOAT, PT_STR,  PT_STR,  PT_STR,  PT_STR,  PT_INT,    // 107
+    PT_INT,   PT_INT,  PT_INT,  PT_BOOL, PT_BOOL, PT_STR,    // 113
+    PT_INT,   PT_INT,  PT_INT,  PT_INT,  PT_INT,  PT_INT,    // 119
+    PT_INT,   PT_STR,  PT_STR,  PT_INT,  PT_INT,  PT_INT,    // 125
+    PT_INT,   PT_INT,  PT_INT,  PT_STR,  PT_INT,  PT_INT,    // 131
+    PT_INT,   PT_STR,  PT_BOOL, PT_STR,  PT_STR,  PT_BOOL,   // 137
+    PT_BOOL,  PT_BOOL, PT_INT,  PT_INT,  PT_INT,  PT_INT,    // 143
+    PT_STR,   PT_STR,  PT_STR,  PT_BOOL, PT_STR,  PT_STR,    // 149
+    PT_BOOL,  PT_STR,  PT_BOOL, PT_INT,  PT_INT,  PT_INT,    // 155
+    PT_INT,   PT_INT,  PT_BOOL, PT_INT,  PT_INT,  PT_INT,    // 161
 };
 
 }  // namespace

@@ -173,7 +173,6 @@ struct FunctionInfo {
   uint8_t result_type;
 };
 
-
 // Nothing for an id outside the table.
 const FunctionInfo* FunctionById(int id);
 // Looked up case-sensitively.

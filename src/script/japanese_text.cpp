@@ -32,9 +32,9 @@ bool IsDoubleByteSpace(std::string_view s, size_t at) {
 }
 
 struct WidthTables {
-  std::array<std::string, 256> han_to_zen;                // by single byte
-  std::unordered_map<uint16_t, std::string> voiced;        // half-width base * 256 + mark
-  std::unordered_map<uint16_t, std::string> zen_to_han;    // by double-byte code
+  std::array<std::string, 256> han_to_zen;               // by single byte
+  std::unordered_map<uint16_t, std::string> voiced;      // half-width base * 256 + mark
+  std::unordered_map<uint16_t, std::string> zen_to_han;  // by double-byte code
 };
 
 uint16_t CodeOf(const std::string& sjis) {
@@ -65,10 +65,18 @@ const WidthTables& Tables() {
     for (int c = 0x21; c <= 0x7E; ++c) {
       std::string utf8;
       switch (c) {
-        case '"': utf8 = "”"; break;
-        case '\'': utf8 = "’"; break;
-        case '\\': utf8 = "￥"; break;
-        case '`': utf8 = "‘"; break;
+        case '"':
+          utf8 = "”";
+          break;
+        case '\'':
+          utf8 = "’";
+          break;
+        case '\\':
+          utf8 = "￥";
+          break;
+        case '`':
+          utf8 = "‘";
+          break;
         default: {
           const uint32_t cp = 0xFF01 + static_cast<uint32_t>(c - 0x21);
           utf8 = {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
@@ -80,7 +88,8 @@ const WidthTables& Tables() {
     t.zen_to_han[CodeOf(Utf8ToCp932("“"))] = "\"";
 
     const std::vector<std::string> kana = Characters(
-        "。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン゛゜");
+        "。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラ"
+        "リルレロワン゛゜");
     for (size_t k = 0; k < kana.size(); ++k) add_pair(static_cast<uint8_t>(0xA1 + k), kana[k], true);
 
     auto add_voiced = [&](uint8_t first, uint8_t mark, std::string_view utf8) {

@@ -32,9 +32,15 @@ void Arithmetic(uint8_t opcode, Value& dest, const Value& a, const Value& b) {
     const long double y = b.GetFloat();
     long double r = 0;
     switch (opcode) {
-      case ocPlus: r = x + y; break;
-      case ocMinus: r = x - y; break;
-      case ocMul: r = x * y; break;
+      case ocPlus:
+        r = x + y;
+        break;
+      case ocMinus:
+        r = x - y;
+        break;
+      case ocMul:
+        r = x * y;
+        break;
       default:
         if (y == 0) {
           if (x == 0 || std::isnan(x)) ThrowInvalidReal();
@@ -52,9 +58,15 @@ void Arithmetic(uint8_t opcode, Value& dest, const Value& a, const Value& b) {
   const uint32_t uy = static_cast<uint32_t>(y);
   int32_t r = 0;
   switch (opcode) {
-    case ocPlus: r = static_cast<int32_t>(ux + uy); break;
-    case ocMinus: r = static_cast<int32_t>(ux - uy); break;
-    case ocMul: r = static_cast<int32_t>(ux * uy); break;
+    case ocPlus:
+      r = static_cast<int32_t>(ux + uy);
+      break;
+    case ocMinus:
+      r = static_cast<int32_t>(ux - uy);
+      break;
+    case ocMul:
+      r = static_cast<int32_t>(ux * uy);
+      break;
     default:
       if (y == 0) throw EOrvaError("Division by zero");
       if (x == std::numeric_limits<int32_t>::min() && y == -1) throw EOrvaError("Integer overflow");
@@ -77,11 +89,21 @@ void IntegerOperation(uint8_t opcode, Value& dest, const Value& a, const Value& 
       if (x == std::numeric_limits<int32_t>::min() && y == -1) throw EOrvaError("Integer overflow");
       r = x % y;
       break;
-    case ocOr: r = x | y; break;
-    case ocAnd: r = x & y; break;
-    case ocXor: r = x ^ y; break;
-    case ocShiftL: r = static_cast<int32_t>(ux << shift); break;
-    default: r = static_cast<int32_t>(ux >> shift); break;
+    case ocOr:
+      r = x | y;
+      break;
+    case ocAnd:
+      r = x & y;
+      break;
+    case ocXor:
+      r = x ^ y;
+      break;
+    case ocShiftL:
+      r = static_cast<int32_t>(ux << shift);
+      break;
+    default:
+      r = static_cast<int32_t>(ux >> shift);
+      break;
   }
   dest.SetInt(r);
 }
@@ -115,12 +137,18 @@ int Compare(const Value& a, const Value& b) {
 
 inline bool Comparison(uint8_t opcode, int c) {
   switch (opcode) {
-    case ocEqual: return c == 0;
-    case ocBig: return c > 0;
-    case ocSmall: return c < 0;
-    case ocEBig: return c >= 0;
-    case ocESmall: return c <= 0;
-    default: return c != 0;  // ocNEqual
+    case ocEqual:
+      return c == 0;
+    case ocBig:
+      return c > 0;
+    case ocSmall:
+      return c < 0;
+    case ocEBig:
+      return c >= 0;
+    case ocESmall:
+      return c <= 0;
+    default:
+      return c != 0;  // ocNEqual
   }
 }
 
@@ -130,17 +158,34 @@ bool PerformOnValues(uint8_t opcode, Value& dest, const Value& a, const Value& b
   switch (opcode) {
     case ocTo:
       switch (dest.VarType()) {
-        case PT_INT: dest.SetInt(a.GetInt()); break;
-        case PT_FLOAT: dest.SetFloat(a.GetFloat()); break;
-        case PT_BOOL: dest.SetBool(a.GetBool()); break;
-        case PT_STR: dest.SetStr(a.GetStr()); break;
-        default: break;
+        case PT_INT:
+          dest.SetInt(a.GetInt());
+          break;
+        case PT_FLOAT:
+          dest.SetFloat(a.GetFloat());
+          break;
+        case PT_BOOL:
+          dest.SetBool(a.GetBool());
+          break;
+        case PT_STR:
+          dest.SetStr(a.GetStr());
+          break;
+        default:
+          break;
       }
       return true;
-    case ocPlus: case ocMinus: case ocMul: case ocDiv:
+    case ocPlus:
+    case ocMinus:
+    case ocMul:
+    case ocDiv:
       Arithmetic(opcode, dest, a, b);
       return true;
-    case ocMod: case ocOr: case ocAnd: case ocXor: case ocShiftL: case ocShiftR:
+    case ocMod:
+    case ocOr:
+    case ocAnd:
+    case ocXor:
+    case ocShiftL:
+    case ocShiftR:
       IntegerOperation(opcode, dest, a, b);
       return true;
     case ocComboStr: {
@@ -157,7 +202,12 @@ bool PerformOnValues(uint8_t opcode, Value& dest, const Value& a, const Value& b
       dest.SetStr(text);
       return true;
     }
-    case ocEqual: case ocBig: case ocSmall: case ocEBig: case ocESmall: case ocNEqual:
+    case ocEqual:
+    case ocBig:
+    case ocSmall:
+    case ocEBig:
+    case ocESmall:
+    case ocNEqual:
       dest.SetBool(Comparison(opcode, Compare(a, b)));
       return true;
     default:

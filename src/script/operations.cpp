@@ -35,9 +35,7 @@ const TCustomParam& OperandOf(const TOpeData& op, size_t k) {
   return k < op.operands.size() ? *op.operands[k] : kNeutral;
 }
 
-void ThrowMissingVariable(std::string_view name) {
-  throw EOrvaError("\"" + Cp932ToUtf8(name) + "\" 変数がありません");
-}
+void ThrowMissingVariable(std::string_view name) { throw EOrvaError("\"" + Cp932ToUtf8(name) + "\" 変数がありません"); }
 
 uint8_t TempTypeFor(const TOpeData& op) {
   switch (op.opcode) {
@@ -47,7 +45,9 @@ uint8_t TempTypeFor(const TOpeData& op) {
       const uint8_t t = OperandOf(op, 0).VarType();
       return (t == PT_STR || t == PT_FLOAT) ? t : PT_INT;
     }
-    case ocMinus: case ocMul: case ocDiv:
+    case ocMinus:
+    case ocMul:
+    case ocDiv:
       return OperandOf(op, 0).VarType() == PT_FLOAT ? PT_FLOAT : PT_INT;
     case ocDimTo:
       return PT_NONE;
@@ -59,11 +59,21 @@ uint8_t TempTypeFor(const TOpeData& op) {
       if (!type) throw EOrvaError("GetPropの引数が違います");
       return *type;
     }
-    case ocEqual: case ocBig: case ocSmall: case ocEBig: case ocESmall: case ocNEqual:
+    case ocEqual:
+    case ocBig:
+    case ocSmall:
+    case ocEBig:
+    case ocESmall:
+    case ocNEqual:
       return PT_BOOL;
     case ocComboStr:
       return PT_STR;
-    case ocMod: case ocOr: case ocAnd: case ocXor: case ocShiftL: case ocShiftR:
+    case ocMod:
+    case ocOr:
+    case ocAnd:
+    case ocXor:
+    case ocShiftL:
+    case ocShiftR:
       return PT_INT;
     default: {
       std::string message = "不正な式\r\n\r\n代入先:" + Cp932ToUtf8(op.dest) + "演算タイプ:";

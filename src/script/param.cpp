@@ -24,8 +24,10 @@ void TCustomParam::SetDims(std::span<const int32_t> dims) {
   int64_t product = 1;
   bool bad = false;
   for (int32_t d : dims) {
-    if (d <= 0) bad = true;
-    else if (!bad) product = std::min<int64_t>(product * d, limits::kMaxArrayElements + int64_t{1});
+    if (d <= 0)
+      bad = true;
+    else if (!bad)
+      product = std::min<int64_t>(product * d, limits::kMaxArrayElements + int64_t{1});
   }
   // A shape larger than the player can hold is refused like an empty one.
   if (bad || product > limits::kMaxArrayElements) {
@@ -87,12 +89,18 @@ void TCustomParam::ConvertFrom(const TCustomParam& source) {
 
 std::unique_ptr<TCustomParam> NewParam(uint8_t type_code) {
   switch (type_code & 0x7F) {
-    case PT_NONE: return std::make_unique<TParamVar>();
-    case PT_INT: return std::make_unique<TParamInt>();
-    case PT_FLOAT: return std::make_unique<TParamFloat>();
-    case PT_BOOL: return std::make_unique<TParamFlag>();
-    case PT_STR: return std::make_unique<TParamStr>();
-    default: throw EOrvaError("不正な変数の型です(" + std::to_string(type_code) + ")");
+    case PT_NONE:
+      return std::make_unique<TParamVar>();
+    case PT_INT:
+      return std::make_unique<TParamInt>();
+    case PT_FLOAT:
+      return std::make_unique<TParamFloat>();
+    case PT_BOOL:
+      return std::make_unique<TParamFlag>();
+    case PT_STR:
+      return std::make_unique<TParamStr>();
+    default:
+      throw EOrvaError("不正な変数の型です(" + std::to_string(type_code) + ")");
   }
 }
 

@@ -102,8 +102,7 @@ TParamCollectionItem* TParamCollection::FindScoped(std::string_view name, bool l
 
 TParamCollectionItem* TParamCollection::AddValue(std::unique_ptr<TCustomParam> value) {
   Track(value.get(), +1);
-  auto* item = static_cast<TParamCollectionItem*>(
-      Add(std::make_unique<TParamCollectionItem>(std::move(value))));
+  auto* item = static_cast<TParamCollectionItem*>(Add(std::make_unique<TParamCollectionItem>(std::move(value))));
   Touch();
   return item;
 }

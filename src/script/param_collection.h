@@ -58,8 +58,15 @@ class TParamCollectionItem : public THashCollectionItem {
 };
 
 // The history text style the history-entry command copies from a message box.
-enum HistoryStyle : int { kHistoryFontHeight, kHistoryFontBorder, kHistoryFontShadow, kHistoryWidth,
-                          kHistoryHeight, kHistoryLineSpace, kHistoryStyleCount };
+enum HistoryStyle : int {
+  kHistoryFontHeight,
+  kHistoryFontBorder,
+  kHistoryFontShadow,
+  kHistoryWidth,
+  kHistoryHeight,
+  kHistoryLineSpace,
+  kHistoryStyleCount
+};
 
 // Player settings that are not variables but are saved and restored with them.
 struct PlayerSettings {

@@ -12,30 +12,68 @@ namespace orva {
 namespace {
 
 constexpr std::array<SystemVariableInfo, kSystemVariableRows> kRows = {{
-    {"@Result", PT_NONE},        {"@LClick", PT_BOOL},          {"@RClick", PT_BOOL},
-    {"@LPush", PT_BOOL},         {"@RPush", PT_BOOL},           {"@MouseX", PT_INT},
-    {"@MouseY", PT_INT},         {"@TextDelay", PT_INT},        {"@HistoryCount", PT_INT},
-    {"@ParamCount", PT_INT},     {"@ParamStr", PT_STR},         {"@Sender", PT_STR},
-    {"@ScrWidth", PT_INT},       {"@ScrHeight", PT_INT},        {"@TickCount", PT_INT},
-    {"@PCTickCount", PT_INT},    {"@UpdateCount", PT_INT},      {"@Year", PT_INT},
-    {"@Month", PT_INT},          {"@Day", PT_INT},              {"@Week", PT_INT},
-    {"@Hour", PT_INT},           {"@Min", PT_INT},              {"@Sec", PT_INT},
-    {"@Fonts", PT_STR},          {"@FixedFonts", PT_STR},       {"@FullScr", PT_BOOL},
-    {"@Cursor", PT_STR},         {"@SelStr", PT_STR},           {"@SelIndex", PT_INT},
-    {"@Pi", PT_FLOAT},           {"@CGDither", PT_BOOL},        {"@1Hour", PT_FLOAT},
-    {"@1Min", PT_FLOAT},         {"@1Sec", PT_FLOAT},           {"@KeyPush", PT_BOOL},
-    {"@KeyClick", PT_BOOL},      {"@DisplayModeCount", PT_INT}, {"@DisplayModeIndex", PT_INT},
-    {"@Title", PT_STR},          {"@SoundON", PT_BOOL},         {"@ActiveCompo", PT_STR},
-    {"@KeyRepeat", PT_BOOL},     {"@HistoryMaxCount", PT_INT},  {"@Temp", PT_NONE},
-    {"@MidiPort", PT_STR},       {"@MidiPorts", PT_STR},        {"@WheelDown", PT_BOOL},
+    {"@Result", PT_NONE},
+    {"@LClick", PT_BOOL},
+    {"@RClick", PT_BOOL},
+    {"@LPush", PT_BOOL},
+    {"@RPush", PT_BOOL},
+    {"@MouseX", PT_INT},
+    {"@MouseY", PT_INT},
+    {"@TextDelay", PT_INT},
+    {"@HistoryCount", PT_INT},
+    {"@ParamCount", PT_INT},
+    {"@ParamStr", PT_STR},
+    {"@Sender", PT_STR},
+    {"@ScrWidth", PT_INT},
+    {"@ScrHeight", PT_INT},
+    {"@TickCount", PT_INT},
+    {"@PCTickCount", PT_INT},
+    {"@UpdateCount", PT_INT},
+    {"@Year", PT_INT},
+    {"@Month", PT_INT},
+    {"@Day", PT_INT},
+    {"@Week", PT_INT},
+    {"@Hour", PT_INT},
+    {"@Min", PT_INT},
+    {"@Sec", PT_INT},
+    {"@Fonts", PT_STR},
+    {"@FixedFonts", PT_STR},
+    {"@FullScr", PT_BOOL},
+    {"@Cursor", PT_STR},
+    {"@SelStr", PT_STR},
+    {"@SelIndex", PT_INT},
+    {"@Pi", PT_FLOAT},
+    {"@CGDither", PT_BOOL},
+    {"@1Hour", PT_FLOAT},
+    {"@1Min", PT_FLOAT},
+    {"@1Sec", PT_FLOAT},
+    {"@KeyPush", PT_BOOL},
+    {"@KeyClick", PT_BOOL},
+    {"@DisplayModeCount", PT_INT},
+    {"@DisplayModeIndex", PT_INT},
+    {"@Title", PT_STR},
+    {"@SoundON", PT_BOOL},
+    {"@ActiveCompo", PT_STR},
+    {"@KeyRepeat", PT_BOOL},
+    {"@HistoryMaxCount", PT_INT},
+    {"@Temp", PT_NONE},
+    {"@MidiPort", PT_STR},
+    {"@MidiPorts", PT_STR},
+    {"@WheelDown", PT_BOOL},
     {"@WheelUp", PT_BOOL},
 }};
 
 // Rows the store answers itself: they read and write only state the store keeps.
 bool StoreRow(int row) {
   switch (row) {
-    case SV_TEXTDELAY: case SV_CURSOR: case SV_SELSTR: case SV_SELINDEX: case SV_PI:
-    case SV_1HOUR: case SV_1MIN: case SV_1SEC:
+    case SV_TEXTDELAY:
+    case SV_CURSOR:
+    case SV_SELSTR:
+    case SV_SELINDEX:
+    case SV_PI:
+    case SV_1HOUR:
+    case SV_1MIN:
+    case SV_1SEC:
       return true;
     default:
       return false;
@@ -77,9 +115,7 @@ const SystemVariableInfo& SystemVariableRow(int row) {
   return kRows[static_cast<size_t>(row)];
 }
 
-TParamSystem::TParamSystem(int row, TParamCollection* store) : row_(row), store_(store) {
-  SystemVariableRow(row);
-}
+TParamSystem::TParamSystem(int row, TParamCollection* store) : row_(row), store_(store) { SystemVariableRow(row); }
 
 ISystemVariableHost* TParamSystem::Host() const { return store_ != nullptr ? store_->SystemHost() : nullptr; }
 
@@ -139,15 +175,32 @@ SystemValue TParamSystem::ReadAs(int32_t index) const {
   if (StoreRow(row_)) {
     const PlayerSettings& settings = store_->Settings();
     switch (row_) {
-      case SV_TEXTDELAY: v.int_value = settings.text_delay; break;
-      case SV_CURSOR: v.str_value = settings.cursor; break;
-      case SV_SELSTR: v.str_value = store_->SelStr(); break;
-      case SV_SELINDEX: v.int_value = store_->SelIndex(); break;
-      case SV_PI: v.float_value = std::numbers::pi_v<long double>; break;
-      case SV_1HOUR: v.float_value = 1.0L / 24; break;
-      case SV_1MIN: v.float_value = 1.0L / 1440; break;
-      case SV_1SEC: v.float_value = 1.0L / 86400; break;
-      default: break;
+      case SV_TEXTDELAY:
+        v.int_value = settings.text_delay;
+        break;
+      case SV_CURSOR:
+        v.str_value = settings.cursor;
+        break;
+      case SV_SELSTR:
+        v.str_value = store_->SelStr();
+        break;
+      case SV_SELINDEX:
+        v.int_value = store_->SelIndex();
+        break;
+      case SV_PI:
+        v.float_value = std::numbers::pi_v<long double>;
+        break;
+      case SV_1HOUR:
+        v.float_value = 1.0L / 24;
+        break;
+      case SV_1MIN:
+        v.float_value = 1.0L / 1440;
+        break;
+      case SV_1SEC:
+        v.float_value = 1.0L / 86400;
+        break;
+      default:
+        break;
     }
   } else if (ISystemVariableHost* host = Host()) {
     host->Read(row_, PerElement() ? index : -1, v);
@@ -161,11 +214,20 @@ void TParamSystem::WriteConverted(int32_t index, SystemValue value) {
   if (StoreRow(row_)) {
     PlayerSettings& settings = store_->Settings();
     switch (row_) {
-      case SV_TEXTDELAY: settings.text_delay = value.int_value; break;
-      case SV_CURSOR: settings.cursor = value.str_value; break;
-      case SV_SELSTR: store_->SetSelStr(value.str_value); break;
-      case SV_SELINDEX: store_->SetSelIndex(value.int_value); break;
-      default: break;  // constants
+      case SV_TEXTDELAY:
+        settings.text_delay = value.int_value;
+        break;
+      case SV_CURSOR:
+        settings.cursor = value.str_value;
+        break;
+      case SV_SELSTR:
+        store_->SetSelStr(value.str_value);
+        break;
+      case SV_SELINDEX:
+        store_->SetSelIndex(value.int_value);
+        break;
+      default:
+        break;  // constants
     }
     return;
   }

@@ -25,9 +25,12 @@ void ReadElement(ByteReader& r, long double& e) { e = r.Extended(); }
 void ReadElement(ByteReader& r, uint8_t& e) { e = r.U8(); }
 void ReadElement(ByteReader& r, std::string& e) { e = r.String(); }
 
-template <typename E> constexpr size_t kElementRecordSize = 4;
-template <> constexpr size_t kElementRecordSize<long double> = 10;
-template <> constexpr size_t kElementRecordSize<uint8_t> = 1;
+template <typename E>
+constexpr size_t kElementRecordSize = 4;
+template <>
+constexpr size_t kElementRecordSize<long double> = 10;
+template <>
+constexpr size_t kElementRecordSize<uint8_t> = 1;
 
 bool TextMatches(std::string_view element, std::string_view s, bool case_sensitive, bool partial) {
   if (partial) {
@@ -75,30 +78,54 @@ std::string TParamArray<Kind>::GetStr() const {
   return e != nullptr ? ToStr(*e) : std::string();
 }
 template <typename Kind>
-void TParamArray<Kind>::SetBool(bool v) { Scalar() = FromBool<Element>(v); }
+void TParamArray<Kind>::SetBool(bool v) {
+  Scalar() = FromBool<Element>(v);
+}
 template <typename Kind>
-void TParamArray<Kind>::SetFloat(long double v) { Scalar() = FromFloat<Element>(v); }
+void TParamArray<Kind>::SetFloat(long double v) {
+  Scalar() = FromFloat<Element>(v);
+}
 template <typename Kind>
-void TParamArray<Kind>::SetInt(int32_t v) { Scalar() = FromInt<Element>(v); }
+void TParamArray<Kind>::SetInt(int32_t v) {
+  Scalar() = FromInt<Element>(v);
+}
 template <typename Kind>
-void TParamArray<Kind>::SetStr(std::string_view v) { Scalar() = FromStr<Element>(v); }
+void TParamArray<Kind>::SetStr(std::string_view v) {
+  Scalar() = FromStr<Element>(v);
+}
 
 template <typename Kind>
-int32_t TParamArray<Kind>::GetIntAt(int32_t i) const { return ToInt(At(i)); }
+int32_t TParamArray<Kind>::GetIntAt(int32_t i) const {
+  return ToInt(At(i));
+}
 template <typename Kind>
-void TParamArray<Kind>::SetIntAt(int32_t i, int32_t v) { At(i) = FromInt<Element>(v); }
+void TParamArray<Kind>::SetIntAt(int32_t i, int32_t v) {
+  At(i) = FromInt<Element>(v);
+}
 template <typename Kind>
-long double TParamArray<Kind>::GetFloatAt(int32_t i) const { return ToFloat(At(i)); }
+long double TParamArray<Kind>::GetFloatAt(int32_t i) const {
+  return ToFloat(At(i));
+}
 template <typename Kind>
-void TParamArray<Kind>::SetFloatAt(int32_t i, long double v) { At(i) = FromFloat<Element>(v); }
+void TParamArray<Kind>::SetFloatAt(int32_t i, long double v) {
+  At(i) = FromFloat<Element>(v);
+}
 template <typename Kind>
-bool TParamArray<Kind>::GetBoolAt(int32_t i) const { return ToBool(At(i)); }
+bool TParamArray<Kind>::GetBoolAt(int32_t i) const {
+  return ToBool(At(i));
+}
 template <typename Kind>
-void TParamArray<Kind>::SetBoolAt(int32_t i, bool v) { At(i) = FromBool<Element>(v); }
+void TParamArray<Kind>::SetBoolAt(int32_t i, bool v) {
+  At(i) = FromBool<Element>(v);
+}
 template <typename Kind>
-std::string TParamArray<Kind>::GetStrAt(int32_t i) const { return ToStr(At(i)); }
+std::string TParamArray<Kind>::GetStrAt(int32_t i) const {
+  return ToStr(At(i));
+}
 template <typename Kind>
-void TParamArray<Kind>::SetStrAt(int32_t i, std::string_view v) { At(i) = FromStr<Element>(v); }
+void TParamArray<Kind>::SetStrAt(int32_t i, std::string_view v) {
+  At(i) = FromStr<Element>(v);
+}
 
 template <typename Kind>
 void TParamArray<Kind>::Assign(const TCustomParam& other) {

@@ -24,15 +24,31 @@ struct TypedCell {
 
   uint8_t VarType() const { return kind; }
 
-  int32_t GetInt() const { return Read<int32_t>([](const auto& e) { return element::ToInt(e); }); }
-  long double GetFloat() const { return Read<long double>([](const auto& e) { return element::ToFloat(e); }); }
-  bool GetBool() const { return Read<bool>([](const auto& e) { return element::ToBool(e); }); }
-  std::string GetStr() const { return Read<std::string>([](const auto& e) { return element::ToStr(e); }); }
+  int32_t GetInt() const {
+    return Read<int32_t>([](const auto& e) { return element::ToInt(e); });
+  }
+  long double GetFloat() const {
+    return Read<long double>([](const auto& e) { return element::ToFloat(e); });
+  }
+  bool GetBool() const {
+    return Read<bool>([](const auto& e) { return element::ToBool(e); });
+  }
+  std::string GetStr() const {
+    return Read<std::string>([](const auto& e) { return element::ToStr(e); });
+  }
 
-  void SetInt(int32_t v) { Write([v](auto& e) { e = element::FromInt<std::decay_t<decltype(e)>>(v); }); }
-  void SetFloat(long double v) { Write([v](auto& e) { e = element::FromFloat<std::decay_t<decltype(e)>>(v); }); }
-  void SetBool(bool v) { Write([v](auto& e) { e = element::FromBool<std::decay_t<decltype(e)>>(v); }); }
-  void SetStr(std::string_view v) { Write([v](auto& e) { e = element::FromStr<std::decay_t<decltype(e)>>(v); }); }
+  void SetInt(int32_t v) {
+    Write([v](auto& e) { e = element::FromInt<std::decay_t<decltype(e)>>(v); });
+  }
+  void SetFloat(long double v) {
+    Write([v](auto& e) { e = element::FromFloat<std::decay_t<decltype(e)>>(v); });
+  }
+  void SetBool(bool v) {
+    Write([v](auto& e) { e = element::FromBool<std::decay_t<decltype(e)>>(v); });
+  }
+  void SetStr(std::string_view v) {
+    Write([v](auto& e) { e = element::FromStr<std::decay_t<decltype(e)>>(v); });
+  }
 
   // When this string cell is a itself, appends b's text to it and returns true; else false.
   bool AppendInPlace(const TypedCell& a, const TypedCell& b) {
@@ -67,10 +83,22 @@ struct TypedCell {
   template <typename Result, typename Convert>
   Result Read(Convert convert) const {
     switch (kind) {
-      case PT_INT: { const auto& e = Elements<IntElement>(); return convert(e[Position(e, index)]); }
-      case PT_FLOAT: { const auto& e = Elements<FloatElement>(); return convert(e[Position(e, index)]); }
-      case PT_BOOL: { const auto& e = Elements<FlagElement>(); return convert(e[Position(e, index)]); }
-      default: { const auto& e = Elements<StrElement>(); return convert(e[Position(e, index)]); }
+      case PT_INT: {
+        const auto& e = Elements<IntElement>();
+        return convert(e[Position(e, index)]);
+      }
+      case PT_FLOAT: {
+        const auto& e = Elements<FloatElement>();
+        return convert(e[Position(e, index)]);
+      }
+      case PT_BOOL: {
+        const auto& e = Elements<FlagElement>();
+        return convert(e[Position(e, index)]);
+      }
+      default: {
+        const auto& e = Elements<StrElement>();
+        return convert(e[Position(e, index)]);
+      }
     }
   }
 
@@ -78,10 +106,18 @@ struct TypedCell {
   template <typename Assign>
   void Write(Assign assign) {
     switch (kind) {
-      case PT_INT: WriteIn<IntElement>(assign); break;
-      case PT_FLOAT: WriteIn<FloatElement>(assign); break;
-      case PT_BOOL: WriteIn<FlagElement>(assign); break;
-      default: WriteIn<StrElement>(assign); break;
+      case PT_INT:
+        WriteIn<IntElement>(assign);
+        break;
+      case PT_FLOAT:
+        WriteIn<FloatElement>(assign);
+        break;
+      case PT_BOOL:
+        WriteIn<FlagElement>(assign);
+        break;
+      default:
+        WriteIn<StrElement>(assign);
+        break;
     }
   }
 
@@ -102,11 +138,16 @@ struct TypedCell {
 inline bool IsPlainValue(const TCustomParam* value) {
   if (value == nullptr) return false;
   switch (value->VarType()) {
-    case PT_INT: return dynamic_cast<const TParamInt*>(value) != nullptr;
-    case PT_FLOAT: return dynamic_cast<const TParamFloat*>(value) != nullptr;
-    case PT_BOOL: return dynamic_cast<const TParamFlag*>(value) != nullptr;
-    case PT_STR: return dynamic_cast<const TParamStr*>(value) != nullptr;
-    default: return false;
+    case PT_INT:
+      return dynamic_cast<const TParamInt*>(value) != nullptr;
+    case PT_FLOAT:
+      return dynamic_cast<const TParamFloat*>(value) != nullptr;
+    case PT_BOOL:
+      return dynamic_cast<const TParamFlag*>(value) != nullptr;
+    case PT_STR:
+      return dynamic_cast<const TParamStr*>(value) != nullptr;
+    default:
+      return false;
   }
 }
 

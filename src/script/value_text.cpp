@@ -11,11 +11,16 @@ namespace orva {
 
 std::string_view ValueTypeDisplayName(uint8_t type_code) {
   switch (type_code) {
-    case PT_INT: return "整数";
-    case PT_FLOAT: return "実数";
-    case PT_BOOL: return "フラグ";
-    case PT_STR: return "文字列";
-    default: return "";
+    case PT_INT:
+      return "整数";
+    case PT_FLOAT:
+      return "実数";
+    case PT_BOOL:
+      return "フラグ";
+    case PT_STR:
+      return "文字列";
+    default:
+      return "";
   }
 }
 

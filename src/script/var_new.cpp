@@ -23,11 +23,20 @@ void CreateVariable(TParamCollection& store, const std::string& name, uint8_t ty
   if (result == nullptr) return;
   TCustomParam* value = item->Value();
   switch (type_code & 0x7F) {
-    case PT_INT: value->SetInt(result->GetInt()); break;
-    case PT_FLOAT: value->SetFloat(result->GetFloat()); break;
-    case PT_BOOL: value->SetBool(result->GetBool()); break;
-    case PT_STR: value->SetStr(result->GetStr()); break;
-    default: break;
+    case PT_INT:
+      value->SetInt(result->GetInt());
+      break;
+    case PT_FLOAT:
+      value->SetFloat(result->GetFloat());
+      break;
+    case PT_BOOL:
+      value->SetBool(result->GetBool());
+      break;
+    case PT_STR:
+      value->SetStr(result->GetStr());
+      break;
+    default:
+      break;
   }
 }
 

@@ -42,8 +42,8 @@ bool IsClockText(const std::string& text) {
   const int year = std::stoi(text.substr(0, 4));
   const int month = std::stoi(text.substr(5, 2));
   const int day = std::stoi(text.substr(8, 2));
-  const int days_in_month[] = {31, (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) ? 29 : 28,
-                               31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const int days_in_month[] = {
+      31, (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return year >= 1601 && month >= 1 && month <= 12 && day >= 1 && day <= days_in_month[month - 1] &&
          std::stoi(text.substr(11, 2)) < 24 && std::stoi(text.substr(14, 2)) < 60 && std::stoi(text.substr(17, 2)) < 60;
 }
@@ -103,8 +103,8 @@ std::variant<PlayerOptions, CommandLineError> ParseCommandLine(const std::vector
         const auto parsed = ParseInt(value);
         if (!parsed || *parsed < option.low || *parsed > option.high) {
           return CommandLineError{std::string(option.name) + " must be a whole number from " +
-                                  std::to_string(option.low) + " to " + std::to_string(option.high) +
-                                  ", not '" + value + "'"};
+                                  std::to_string(option.low) + " to " + std::to_string(option.high) + ", not '" +
+                                  value + "'"};
         }
         options.*option.field = *parsed;
       }

@@ -3,23 +3,23 @@
 
 #include <cstdint>
 #include <optional>
-#include <variant>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace orva {
 
 struct PlayerOptions {
   bool headless = false;
-  int frames = 3600;     // frame turns of a headless run
-  int frame_ms = 16;     // virtual milliseconds per frame turn
+  int frames = 3600;  // frame turns of a headless run
+  int frame_ms = 16;  // virtual milliseconds per frame turn
   bool help = false;
   bool version = false;
   std::string dump_vars;  // file for the variables after the last turn
   std::string trace;      // file for the trace lines
   // The local time a headless run starts at (default 2001-01-01T00:00:00).
   std::string clock = "2001-01-01T00:00:00";
-  uint32_t seed = 0;      // the built-in functions' random generator in a headless run
+  uint32_t seed = 0;  // the built-in functions' random generator in a headless run
   // Headless: the front screen after turn F's drawing, as an RGB PNG (--screenshot F:OUT.png).
   struct Screenshot {
     int frame = 0;

@@ -25,7 +25,8 @@ std::variant<std::vector<InputLine>, std::string> ParseInputScript(std::string_v
     std::vector<std::string> w;
     for (std::string word; words >> word;) w.push_back(word);
     if (w.empty() || w[0][0] == '#') continue;
-    const std::string bad = "input line " + std::to_string(number) + ": '" + line + "' is not F click|rclick|move|down|up X Y, F key CODE or F wheel up|down";
+    const std::string bad = "input line " + std::to_string(number) + ": '" + line +
+                            "' is not F click|rclick|move|down|up X Y, F key CODE or F wheel up|down";
     int64_t frame = 0, a = 0, b = 0;
     if (w.size() < 2 || !Number(w[0], 1, INT32_MAX - 1, frame)) return bad;
     InputLine entry;
@@ -83,7 +84,9 @@ void InputScript::Apply(int frame, TOrvaBaseList& scene) {
         scene.MouseDown(line.kind == K::kClick ? TOrvaBaseList::Button::kLeft : TOrvaBaseList::Button::kRight);
         releases_.push_back(InputLine{frame + 1, K::kUp, 0, 0});
         break;
-      case K::kMove: scene.MouseMoveTo(line.x, line.y); break;
+      case K::kMove:
+        scene.MouseMoveTo(line.x, line.y);
+        break;
       case K::kDown:
         scene.MouseMoveTo(line.x, line.y);
         scene.MouseDown(TOrvaBaseList::Button::kLeft);
@@ -96,8 +99,12 @@ void InputScript::Apply(int frame, TOrvaBaseList& scene) {
         scene.KeyDown(line.x);
         releases_.push_back(InputLine{frame + 1, K::kKey, line.x, 0});
         break;
-      case K::kWheelUp: scene.Wheel(true); break;
-      case K::kWheelDown: scene.Wheel(false); break;
+      case K::kWheelUp:
+        scene.Wheel(true);
+        break;
+      case K::kWheelDown:
+        scene.Wheel(false);
+        break;
     }
   }
 }

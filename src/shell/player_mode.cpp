@@ -5,15 +5,15 @@
 #include <variant>
 #include <vector>
 
+#include "components/scene.h"
 #include "core/error.h"
 #include "core/stop_flag.h"
+#include "images/picture_files.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
 #include "platform/stop_signals.h"
 #include "platform/trace_file.h"
 #include "resources/atomic_file.h"
-#include "components/scene.h"
-#include "images/picture_files.h"
 #include "resources/local_files.h"
 #include "shell/frame_loop.h"
 #include "shell/input_script.h"

@@ -87,15 +87,22 @@ bool PlayerSession::Start() {
     return project_ ? project_->EnsureAvailable(name) : files_->Exists(name);
   };
   functions_ = std::make_unique<TSystemFunctionManager>(*store_, std::move(builtins),
-                                                         seed_.value_or(platform_.clock->TickCount()));
+                                                        seed_.value_or(platform_.clock->TickCount()));
   RegisterClockRows(rows_, *platform_.clock, [this] { return timing_.play_time; });
   RegisterFontRows(rows_, [this] {
     return platform_.fonts ? ListInstalledJapaneseFonts(*platform_.fonts) : std::vector<InstalledFont>();
   });
 
-  ProjectServices services{*store_, *files_, *platform_.message_boxes, timing_, events_, rows_,
-                           [this] { return platform_.clock->TickCount(); }, nullptr,
-                           [this] { close_requested_ = true; }, &functions_->Tables(),
+  ProjectServices services{*store_,
+                           *files_,
+                           *platform_.message_boxes,
+                           timing_,
+                           events_,
+                           rows_,
+                           [this] { return platform_.clock->TickCount(); },
+                           nullptr,
+                           [this] { close_requested_ = true; },
+                           &functions_->Tables(),
                            [this] { scene_->Reset(); }};
   project_ = std::make_unique<TProject>(std::move(services));
   files_->SetDiscHost(project_.get());

@@ -3,8 +3,8 @@
 // title's sources, the variable store with its system variables, the event queue and the project.
 // Creation follows the main window's start-up; destruction its close, in the same order.
 
-#include <iosfwd>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>

@@ -46,8 +46,7 @@ TitleLocation ChooseTitleProgram(const TitleLocation& title) {
   if (carrying.size() > 1) {
     std::string names;
     for (const std::string& name : carrying) names += (names.empty() ? "" : ", ") + name;
-    throw EOrvaError("the folder holds several programs with a title in them (" + names +
-                     "); name the one to play");
+    throw EOrvaError("the folder holds several programs with a title in them (" + names + "); name the one to play");
   }
   return {title.folder, folder + carrying.front()};
 }

@@ -13,20 +13,29 @@ namespace {
 
 const char* TypeName(uint8_t type) {
   switch (type) {
-    case PT_INT: return "int";
-    case PT_FLOAT: return "real";
-    case PT_BOOL: return "flag";
-    case PT_STR: return "str";
-    default: return nullptr;
+    case PT_INT:
+      return "int";
+    case PT_FLOAT:
+      return "real";
+    case PT_BOOL:
+      return "flag";
+    case PT_STR:
+      return "str";
+    default:
+      return nullptr;
   }
 }
 
 std::string Element(const TCustomParam& value, uint8_t type, int32_t index) {
   switch (type) {
-    case PT_INT: return std::to_string(value.GetIntAt(index));
-    case PT_FLOAT: return RealToJson(value.GetFloatAt(index));
-    case PT_BOOL: return value.GetBoolAt(index) ? "true" : "false";
-    default: return TextToJson(value.GetStrAt(index));
+    case PT_INT:
+      return std::to_string(value.GetIntAt(index));
+    case PT_FLOAT:
+      return RealToJson(value.GetFloatAt(index));
+    case PT_BOOL:
+      return value.GetBoolAt(index) ? "true" : "false";
+    default:
+      return TextToJson(value.GetStrAt(index));
   }
 }
 
@@ -45,11 +54,21 @@ std::string TextToJson(const std::string& sjis) {
   std::string out = "\"";
   for (unsigned char c : utf8) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char escape[8];

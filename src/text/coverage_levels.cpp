@@ -4,7 +4,8 @@ namespace orva {
 namespace {
 
 constexpr std::array<uint8_t, 5> kLevel1 = {0, 79, 127, 207, 255};
-constexpr std::array<uint8_t, 17> kLevel2 = {0, 43, 55, 67, 79, 91, 103, 115, 159, 171, 183, 195, 207, 219, 231, 243, 255};
+constexpr std::array<uint8_t, 17> kLevel2 = {0,   43,  55,  67,  79,  91,  103, 115, 159,
+                                             171, 183, 195, 207, 219, 231, 243, 255};
 
 uint8_t Level3(int32_t v) {
   if (v <= 0) return 0;
@@ -29,20 +30,28 @@ std::array<uint8_t, 256> BuildReduction(int32_t level) {
 
 int32_t CoverageSteps(int32_t level) {
   switch (level) {
-    case 1: return 5;
-    case 2: return 17;
-    case 3: return 65;
-    default: return 2;
+    case 1:
+      return 5;
+    case 2:
+      return 17;
+    case 3:
+      return 65;
+    default:
+      return 2;
   }
 }
 
 uint8_t CoverageOfStep(int32_t level, int32_t v) {
   if (v < 0) v = 0;
   switch (level) {
-    case 1: return kLevel1[v < 5 ? v : 4];
-    case 2: return kLevel2[v < 17 ? v : 16];
-    case 3: return Level3(v < 65 ? v : 64);
-    default: return v != 0 ? 255 : 0;
+    case 1:
+      return kLevel1[v < 5 ? v : 4];
+    case 2:
+      return kLevel2[v < 17 ? v : 16];
+    case 3:
+      return Level3(v < 65 ? v : 64);
+    default:
+      return v != 0 ? 255 : 0;
   }
 }
 

@@ -8,7 +8,12 @@ namespace {
 
 std::string KeyOf(const TDecorate& d) {
   std::string key;
-  const int32_t numbers[] = {d.Color, d.BorderColor, d.ShadowColor, d.Size, d.BorderWidth, d.ShadowWidth,
+  const int32_t numbers[] = {d.Color,
+                             d.BorderColor,
+                             d.ShadowColor,
+                             d.Size,
+                             d.BorderWidth,
+                             d.ShadowWidth,
                              static_cast<int32_t>(d.FontName.size())};
   key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
   key.push_back(static_cast<char>(d.Flags));

@@ -12,12 +12,12 @@ namespace orva {
 
 struct TDecorate {
   int32_t RefCount = 0;
-  int32_t Color = -1;        // -1: the text's colour
+  int32_t Color = -1;  // -1: the text's colour
   int32_t BorderColor = -1;
   int32_t ShadowColor = -1;
-  int32_t Size = 0;          // 0: the text's FontSize
-  uint8_t Flags = 0;         // bold, italic, underline, strike-out
-  std::string FontName;      // "": the text's
+  int32_t Size = 0;      // 0: the text's FontSize
+  uint8_t Flags = 0;     // bold, italic, underline, strike-out
+  std::string FontName;  // "": the text's
   uint8_t NoBreak = 0;
   std::string Ruby;
   int32_t BorderWidth = -1;  // -1: the text's

@@ -252,7 +252,8 @@ void Grow(Canvas& canvas, const TFontPixel& glyph, int32_t px, int32_t py, int32
 // The plain glyph: colour where covered, the larger coverage kept; clipped once, then row by row.
 void Stamp(Canvas& canvas, const TFontPixel& glyph, int32_t px, int32_t py, uint32_t k) {
   const int32_t x0 = std::max(0, -px), y0 = std::max(0, -py);
-  const int32_t x1 = std::min(glyph.BoxWidth, canvas.Width() - px), y1 = std::min(glyph.BoxHeight, canvas.Height() - py);
+  const int32_t x1 = std::min(glyph.BoxWidth, canvas.Width() - px),
+                y1 = std::min(glyph.BoxHeight, canvas.Height() - py);
   if (x0 >= x1 || y0 >= y1) return;
   const int32_t bytes = canvas.HasColour() ? canvas.ColourBytes() : 0;
   for (int32_t y = y0; y < y1; ++y) {
@@ -289,8 +290,8 @@ TRect TFontPixelManager::DrawGlyph(const TFontPixel& glyph, TCustomDIBX& colour,
   const int32_t x = cell.Left, y = cell.Top;
   const int32_t cell_w = cell.Right - cell.Left, cell_h = cell.Bottom - cell.Top;
   const int32_t s = CentringShift(glyph, cell_w);
-  TRect covered = Band(x + glyph.OffsetX + s, y + glyph.OffsetY, glyph.BoxWidth + 2 * bw + sw,
-                       glyph.BoxHeight + 2 * bw + sw);
+  TRect covered =
+      Band(x + glyph.OffsetX + s, y + glyph.OffsetY, glyph.BoxWidth + 2 * bw + sw, glyph.BoxHeight + 2 * bw + sw);
   Canvas canvas(colour, coverage);
   const auto native = [&](int32_t c) { return static_cast<uint32_t>(colour.ColorToPixel(c)); };
   const uint32_t k = native(color);
@@ -317,8 +318,8 @@ TRect TFontPixelManager::DrawGlyph(const TFontPixel& glyph, TCustomDIBX& colour,
   const int32_t right_cut = noJoinRight ? sw : 0;
   if (sw > 0) {
     if (underline > 0) {
-      const TRect band = Band(x + shadow_left, y + cell_h - 2 * bw - underline, cell_w - shadow_left,
-                              2 * bw + underline);
+      const TRect band =
+          Band(x + shadow_left, y + cell_h - 2 * bw - underline, cell_w - shadow_left, 2 * bw + underline);
       canvas.FillBand(band, shadow, true);
       Include(covered, band);
     }

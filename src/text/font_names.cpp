@@ -8,13 +8,13 @@ namespace {
 // The Windows faces titles name, and the Debian faces that stand in for them.
 const std::vector<std::pair<std::string, std::string>>& DefaultSubstitutes() {
   static const std::vector<std::pair<std::string, std::string>> table = {
-      {"ＭＳ ゴシック", "IPAGothic"},   {"MS Gothic", "IPAGothic"},
-      {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"MS PGothic", "IPAPGothic"},
-      {"ＭＳ 明朝", "IPAMincho"},       {"MS Mincho", "IPAMincho"},
-      {"ＭＳ Ｐ明朝", "IPAPMincho"},     {"MS PMincho", "IPAPMincho"},
-      {"MS UI Gothic", "IPAPGothic"},  {"メイリオ", "IPAexGothic"},
-      {"Meiryo", "IPAexGothic"},       {"Arial", "Liberation Sans"},
-      {"Tahoma", "Liberation Sans"},   {"Times New Roman", "Liberation Serif"},
+      {"ＭＳ ゴシック", "IPAGothic"},     {"MS Gothic", "IPAGothic"},
+      {"ＭＳ Ｐゴシック", "IPAPGothic"},  {"MS PGothic", "IPAPGothic"},
+      {"ＭＳ 明朝", "IPAMincho"},         {"MS Mincho", "IPAMincho"},
+      {"ＭＳ Ｐ明朝", "IPAPMincho"},      {"MS PMincho", "IPAPMincho"},
+      {"MS UI Gothic", "IPAPGothic"},     {"メイリオ", "IPAexGothic"},
+      {"Meiryo", "IPAexGothic"},          {"Arial", "Liberation Sans"},
+      {"Tahoma", "Liberation Sans"},      {"Times New Roman", "Liberation Serif"},
       {"Courier New", "Liberation Mono"},
   };
   return table;

@@ -15,11 +15,11 @@ typedef struct FT_FaceRec_* FT_Face;
 namespace orva {
 
 struct RenderedGlyph {
-  int32_t width = 0;   // black box
+  int32_t width = 0;  // black box
   int32_t height = 0;
   std::vector<uint8_t> coverage;  // 0 .. 255, rows top-down
-  int32_t origin_x = 0;  // left of the box from the pen position
-  int32_t origin_y = 0;  // top of the box above the baseline
+  int32_t origin_x = 0;           // left of the box from the pen position
+  int32_t origin_y = 0;           // top of the box above the baseline
   int32_t advance = 0;
 };
 

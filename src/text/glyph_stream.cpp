@@ -85,8 +85,12 @@ void TQnWord::ReadGlyphs(ByteReader& reader) {
         glyphs_.push_back(std::move(r));
         break;
       }
-      case 4: glyphs_.push_back(std::make_unique<TWdOpeIndent>()); break;
-      case 5: glyphs_.push_back(std::make_unique<TWdOpeUndent>()); break;
+      case 4:
+        glyphs_.push_back(std::make_unique<TWdOpeIndent>());
+        break;
+      case 5:
+        glyphs_.push_back(std::make_unique<TWdOpeUndent>());
+        break;
       case 6: {
         auto e = std::make_unique<TWdOpeEvent>();
         e->Value = reader.String();
@@ -122,7 +126,8 @@ void TQnWord::ReadGlyphs(ByteReader& reader) {
         glyphs_.push_back(std::move(m));
         break;
       }
-      default: break;  // a code without a class creates nothing and reads nothing more
+      default:
+        break;  // a code without a class creates nothing and reads nothing more
     }
   }
 }
@@ -165,8 +170,12 @@ void TQnWord::WriteGlyphs(ByteWriter& writer) const {
         decoration(c.Decoration);
         break;
       }
-      case GlyphKind::kAlign: writer.U8(static_cast<const TWdOpeAlign&>(*g).Align); break;
-      case GlyphKind::kReturn: writer.U8(static_cast<const TWdOpeReturn&>(*g).Clear); break;
+      case GlyphKind::kAlign:
+        writer.U8(static_cast<const TWdOpeAlign&>(*g).Align);
+        break;
+      case GlyphKind::kReturn:
+        writer.U8(static_cast<const TWdOpeReturn&>(*g).Clear);
+        break;
       case GlyphKind::kEvent: {
         const auto& e = static_cast<const TWdOpeEvent&>(*g);
         writer.String(e.End ? "\x01" + e.Value : e.Value);
@@ -188,7 +197,8 @@ void TQnWord::WriteGlyphs(ByteWriter& writer) const {
         writer.U8(m.VAlign);
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
 }

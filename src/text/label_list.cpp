@@ -70,18 +70,18 @@ void TQnLabelList::Measure() {
   const int32_t height = std::clamp(FontSize < 0 ? -FontSize : FontSize, 1, limits::kMaxFontHeight);
   Metrics.fill(0);
   Put32(Metrics, 0, 212);
-  Put32(Metrics, 4, height);                         // tmHeight
-  Put32(Metrics, 8, face.Ascent());                  // tmAscent
-  Put32(Metrics, 12, height - face.Ascent());        // tmDescent
-  Put32(Metrics, 32, (Style & 0x01) ? 700 : 400);    // tmWeight
-  Put32(Metrics, 40, 96);                            // tmDigitizedAspectX
-  Put32(Metrics, 44, 96);                            // tmDigitizedAspectY
-  Metrics[52] = (Style & 0x02) ? 1 : 0;              // tmItalic
-  Metrics[53] = (Style & 0x04) ? 1 : 0;              // tmUnderlined
-  Metrics[54] = (Style & 0x08) ? 1 : 0;              // tmStruckOut
-  Metrics[56] = 128;                                 // tmCharSet: Shift-JIS
-  Put32(Metrics, 96, face.Ascent());                 // otmAscent
-  Put32(Metrics, 100, face.Ascent() - height);       // otmDescent
+  Put32(Metrics, 4, height);                       // tmHeight
+  Put32(Metrics, 8, face.Ascent());                // tmAscent
+  Put32(Metrics, 12, height - face.Ascent());      // tmDescent
+  Put32(Metrics, 32, (Style & 0x01) ? 700 : 400);  // tmWeight
+  Put32(Metrics, 40, 96);                          // tmDigitizedAspectX
+  Put32(Metrics, 44, 96);                          // tmDigitizedAspectY
+  Metrics[52] = (Style & 0x02) ? 1 : 0;            // tmItalic
+  Metrics[53] = (Style & 0x04) ? 1 : 0;            // tmUnderlined
+  Metrics[54] = (Style & 0x08) ? 1 : 0;            // tmStruckOut
+  Metrics[56] = 128;                               // tmCharSet: Shift-JIS
+  Put32(Metrics, 96, face.Ascent());               // otmAscent
+  Put32(Metrics, 100, face.Ascent() - height);     // otmDescent
   Put32(Metrics, 180, face.StrikeOutSize());
   Put32(Metrics, 184, face.StrikeOutPosition());
   Put32(Metrics, 188, face.UnderlineSize());
@@ -144,8 +144,8 @@ void TQnLabelList::Draw(TQnLabelDIB& label, int32_t x, int32_t y) {
   if (label.Coverage.GetWidth() == 0 || label.Coverage.GetHeight() == 0) return;
   const TRect rect = label.Coverage.GetBounds();
   if (BorderWidth == 0 && ShadowWidth == 0) {
-    Target->DrawColorMasked(x, y, label.Coverage, rect, false, false, static_cast<uint32_t>(Target->ColorToPixel(Color)),
-                            Alpha);
+    Target->DrawColorMasked(x, y, label.Coverage, rect, false, false,
+                            static_cast<uint32_t>(Target->ColorToPixel(Color)), Alpha);
   } else if (Alpha < 255) {
     Target->DrawMaskedAlpha(x, y, label.Colour, rect, false, false, label.Coverage, Alpha);
   } else {

@@ -134,7 +134,9 @@ void TQnWord::Layout(std::vector<std::unique_ptr<TWdPage>>& pages, int32_t first
     TWdGlyph* g = glyphs_[static_cast<size_t>(i)].get();
     switch (g->Kind()) {
       case GlyphKind::kChar:
-      case GlyphKind::kVarChar: MeasureChar(static_cast<TWdChar&>(*g)); break;
+      case GlyphKind::kVarChar:
+        MeasureChar(static_cast<TWdChar&>(*g));
+        break;
       case GlyphKind::kImg: {
         auto& img = static_cast<TWdImg&>(*g);
         img.Frames = Images != nullptr ? Images->Load(img.Name) : nullptr;
@@ -146,7 +148,8 @@ void TQnWord::Layout(std::vector<std::unique_ptr<TWdPage>>& pages, int32_t first
       case GlyphKind::kVarReturn:
         static_cast<TWdOpeReturn&>(*g).H = std::clamp(FontSize, -limits::kMaxPictureSide, limits::kMaxPictureSide);
         break;
-      default: break;
+      default:
+        break;
     }
   }
 
@@ -217,7 +220,8 @@ void TQnWord::Layout(std::vector<std::unique_ptr<TWdPage>>& pages, int32_t first
     for (int32_t k = i; k <= j; ++k) unit_width += glyphs_[static_cast<size_t>(k)]->Width();
     // A row holding only its indentation takes the unit whatever its width: wrapping it would
     // give the same row again, for ever.
-    if (f.row->RowWidth > 0 && !f.row->Glyphs.empty() && !unlimited && f.row->Right - f.row->Left < f.row->RowWidth + unit_width) {
+    if (f.row->RowWidth > 0 && !f.row->Glyphs.empty() && !unlimited &&
+        f.row->Right - f.row->Left < f.row->RowWidth + unit_width) {
       end_row();
       continue;
     }

@@ -128,8 +128,9 @@ class MarkupBuilder {
     for (size_t i = 0; i < text.size();) {
       const size_t length = sjis::CharLengthAt(text, i);
       auto glyph = std::make_unique<TWdChar>();
-      glyph->Code = length == 2 ? static_cast<uint16_t>(static_cast<uint8_t>(text[i]) << 8 | static_cast<uint8_t>(text[i + 1]))
-                                : static_cast<uint8_t>(text[i]);
+      glyph->Code = length == 2
+                        ? static_cast<uint16_t>(static_cast<uint8_t>(text[i]) << 8 | static_cast<uint8_t>(text[i + 1]))
+                        : static_cast<uint8_t>(text[i]);
       if (decoration == nullptr) {
         decoration = word_.decorations_.Obtain(style);
       } else {
@@ -151,16 +152,36 @@ class MarkupBuilder {
         state_.Link = UnescapeValue(*href);
         break;
       }
-      case kTagEndA: state_.Link.clear(); break;
-      case kTagB: state_.Flags |= 0x01; break;
-      case kTagEndB: state_.Flags &= ~0x01; break;
-      case kTagI: state_.Flags |= 0x02; break;
-      case kTagEndI: state_.Flags &= ~0x02; break;
-      case kTagU: state_.Flags |= 0x04; break;
-      case kTagEndU: state_.Flags &= ~0x04; break;
-      case kTagS: state_.Flags |= 0x08; break;
-      case kTagEndS: state_.Flags &= ~0x08; break;
-      case kTagFont: Font(tag); break;
+      case kTagEndA:
+        state_.Link.clear();
+        break;
+      case kTagB:
+        state_.Flags |= 0x01;
+        break;
+      case kTagEndB:
+        state_.Flags &= ~0x01;
+        break;
+      case kTagI:
+        state_.Flags |= 0x02;
+        break;
+      case kTagEndI:
+        state_.Flags &= ~0x02;
+        break;
+      case kTagU:
+        state_.Flags |= 0x04;
+        break;
+      case kTagEndU:
+        state_.Flags &= ~0x04;
+        break;
+      case kTagS:
+        state_.Flags |= 0x08;
+        break;
+      case kTagEndS:
+        state_.Flags &= ~0x08;
+        break;
+      case kTagFont:
+        Font(tag);
+        break;
       case kTagEndFont:
         state_.Size.Pop();
         state_.Color.Pop();
@@ -170,10 +191,18 @@ class MarkupBuilder {
         state_.BorderWidth.Pop();
         state_.ShadowWidth.Pop();
         break;
-      case kTagNoBr: state_.NoBreak = 1; break;
-      case kTagEndNoBr: state_.NoBreak = 0; break;
-      case kTagRuby: state_.Ruby = tag.Value("VALUE").value_or(""); break;
-      case kTagEndRuby: state_.Ruby.clear(); break;
+      case kTagNoBr:
+        state_.NoBreak = 1;
+        break;
+      case kTagEndNoBr:
+        state_.NoBreak = 0;
+        break;
+      case kTagRuby:
+        state_.Ruby = tag.Value("VALUE").value_or("");
+        break;
+      case kTagEndRuby:
+        state_.Ruby.clear();
+        break;
       case kTagDiv:
       case kTagEndDiv: {
         if (tag.Code() == kTagDiv) {
@@ -184,10 +213,18 @@ class MarkupBuilder {
         Add(std::make_unique<TWdOpeAlign>()).Align = state_.Align.Top();
         break;
       }
-      case kTagIndent: Add(std::make_unique<TWdOpeIndent>()); break;
-      case kTagUndent: Add(std::make_unique<TWdOpeUndent>()); break;
-      case kTagBr: Add(std::make_unique<TWdOpeReturn>()).Clear = tag.Has("CLEAR") ? 1 : 0; break;
-      case kTagClear: Add(std::make_unique<TWdOpeReturn>()).Clear = 1; break;
+      case kTagIndent:
+        Add(std::make_unique<TWdOpeIndent>());
+        break;
+      case kTagUndent:
+        Add(std::make_unique<TWdOpeUndent>());
+        break;
+      case kTagBr:
+        Add(std::make_unique<TWdOpeReturn>()).Clear = tag.Has("CLEAR") ? 1 : 0;
+        break;
+      case kTagClear:
+        Add(std::make_unique<TWdOpeReturn>()).Clear = 1;
+        break;
       case kTagEvent: {
         auto& event = Add(std::make_unique<TWdOpeEvent>());
         event.Value = UnescapeValue(tag.Value("VALUE").value_or(""));
@@ -199,7 +236,9 @@ class MarkupBuilder {
         state_.Delay.Push(value ? *value : state_.Delay.Top());
         break;
       }
-      case kTagEndWait: state_.Delay.Pop(); break;
+      case kTagEndWait:
+        state_.Delay.Pop();
+        break;
       case kTagVar: {
         const std::string name = tag.Value("NAME").value_or("");
         if (name.empty()) break;
@@ -222,7 +261,8 @@ class MarkupBuilder {
         img.DelayMs = state_.Delay.Top();
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
 

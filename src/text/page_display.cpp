@@ -25,7 +25,9 @@ int32_t TWdPage::RowTop(const TWdRow& row) const {
   return Word != nullptr && !Word->Paging ? row.Y - ScrollOffset : row.Y;
 }
 
-static int32_t Saturated(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2)); }
+static int32_t Saturated(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2));
+}
 
 TRect TWdPage::TargetRect(const TWdGlyph& g) const {
   const int64_t left = int64_t{Word->TextOriginX} + g.X;
@@ -308,7 +310,8 @@ void TWdPage::CollectVarText() {
       if (std::find(names.begin(), names.end(), var.Expression) != names.end()) continue;
       names.push_back(var.Expression);
       std::string value;
-      for (const TWdGlyph* produced : var.Produced) value += produced->IsLineBreak() ? std::string("\x01") : produced->Text();
+      for (const TWdGlyph* produced : var.Produced)
+        value += produced->IsLineBreak() ? std::string("\x01") : produced->Text();
       if (!VarText.empty()) VarText += "\r\n";
       VarText += var.Expression + "=" + value;
     }

@@ -63,9 +63,9 @@ void TQnWord::RenderChar(TWdChar& glyph, TWdRow& row, size_t index_in_row, int32
   std::vector<std::pair<uint16_t, bool>> ruby;
   for (size_t i = 0; i < d->Ruby.size();) {
     const size_t n = sjis::CharLengthAt(d->Ruby, i);
-    const uint16_t code = n == 2 ? static_cast<uint16_t>(static_cast<uint8_t>(d->Ruby[i]) << 8 |
-                                                         static_cast<uint8_t>(d->Ruby[i + 1]))
-                                 : static_cast<uint8_t>(d->Ruby[i]);
+    const uint16_t code =
+        n == 2 ? static_cast<uint16_t>(static_cast<uint8_t>(d->Ruby[i]) << 8 | static_cast<uint8_t>(d->Ruby[i + 1]))
+               : static_cast<uint8_t>(d->Ruby[i]);
     ruby.emplace_back(code, n == 2);
     i += n;
   }

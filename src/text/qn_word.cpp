@@ -71,9 +71,7 @@ int32_t TQnWord::LastIndex(int32_t last) const {
   return (index < 0 || index >= GlyphCount()) ? GlyphCount() - 1 : index;
 }
 
-int32_t TQnWord::ResolvedSize(const TDecorate* d) const {
-  return (d != nullptr && d->Size != 0) ? d->Size : FontSize;
-}
+int32_t TQnWord::ResolvedSize(const TDecorate* d) const { return (d != nullptr && d->Size != 0) ? d->Size : FontSize; }
 int32_t TQnWord::ResolvedBorder(const TDecorate* d) const {
   return (d == nullptr || d->BorderWidth == -1) ? BorderWidth : d->BorderWidth;
 }
@@ -134,9 +132,9 @@ std::vector<std::unique_ptr<TWdGlyph>> TQnWord::Produce(TWdOpeVar& var) {
   if (!have) return produced;
   for (size_t i = 0; i < value.size();) {
     const size_t length = sjis::CharLengthAt(value, i);
-    const uint16_t code = length == 2 ? static_cast<uint16_t>(static_cast<uint8_t>(value[i]) << 8 |
-                                                              static_cast<uint8_t>(value[i + 1]))
-                                      : static_cast<uint8_t>(value[i]);
+    const uint16_t code =
+        length == 2 ? static_cast<uint16_t>(static_cast<uint8_t>(value[i]) << 8 | static_cast<uint8_t>(value[i + 1]))
+                    : static_cast<uint8_t>(value[i]);
     i += length;
     if (code == '\r') {
       produced.push_back(std::make_unique<TWdVarReturn>());
@@ -208,9 +206,7 @@ void TQnWord::ClearVars(int32_t first, int32_t last) {
 
 void TQnWord::CopyGlyphs(const TQnWord& source, int32_t first, int32_t last) {
   const int32_t end = source.LastIndex(last);
-  const auto style = [&](const TDecorate* d) -> TDecorate* {
-    return d != nullptr ? decorations_.Obtain(*d) : nullptr;
-  };
+  const auto style = [&](const TDecorate* d) -> TDecorate* { return d != nullptr ? decorations_.Obtain(*d) : nullptr; };
   for (int32_t i = std::max(first, 0); i <= end; ++i) {
     const TWdGlyph* g = source.glyphs_[static_cast<size_t>(i)].get();
     std::unique_ptr<TWdGlyph> copy;
@@ -237,8 +233,12 @@ void TQnWord::CopyGlyphs(const TQnWord& source, int32_t first, int32_t last) {
         copy = std::move(r);
         break;
       }
-      case GlyphKind::kIndent: copy = std::make_unique<TWdOpeIndent>(); break;
-      case GlyphKind::kUndent: copy = std::make_unique<TWdOpeUndent>(); break;
+      case GlyphKind::kIndent:
+        copy = std::make_unique<TWdOpeIndent>();
+        break;
+      case GlyphKind::kUndent:
+        copy = std::make_unique<TWdOpeUndent>();
+        break;
       case GlyphKind::kEvent: {
         const auto& from = static_cast<const TWdOpeEvent&>(*g);
         auto e = std::make_unique<TWdOpeEvent>();
@@ -270,7 +270,8 @@ void TQnWord::CopyGlyphs(const TQnWord& source, int32_t first, int32_t last) {
         copy = std::move(m);
         break;
       }
-      default: break;  // produced glyphs are made again by evaluating the copied variables
+      default:
+        break;  // produced glyphs are made again by evaluating the copied variables
     }
     if (copy) glyphs_.push_back(std::move(copy));
   }

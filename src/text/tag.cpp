@@ -28,13 +28,12 @@ struct TagName {
 };
 
 constexpr TagName kTagNames[] = {
-    {"A", kTagA},         {"/A", kTagEndA},         {"B", kTagB},           {"/B", kTagEndB},
-    {"FONT", kTagFont},   {"/FONT", kTagEndFont},   {"I", kTagI},           {"/I", kTagEndI},
-    {"S", kTagS},         {"/S", kTagEndS},         {"U", kTagU},           {"/U", kTagEndU},
-    {"NOBR", kTagNoBr},   {"/NOBR", kTagEndNoBr},   {"RUBY", kTagRuby},     {"/RUBY", kTagEndRuby},
-    {"DIV", kTagDiv},     {"/DIV", kTagEndDiv},     {"INDENT", kTagIndent}, {"UNDENT", kTagUndent},
-    {"BR", kTagBr},       {"CLEAR", kTagClear},     {"EVENT", kTagEvent},   {"WAIT", kTagWait},
-    {"/WAIT", kTagEndWait}, {"VAR", kTagVar},       {"IMG", kTagImg},
+    {"A", kTagA},           {"/A", kTagEndA},     {"B", kTagB},         {"/B", kTagEndB},       {"FONT", kTagFont},
+    {"/FONT", kTagEndFont}, {"I", kTagI},         {"/I", kTagEndI},     {"S", kTagS},           {"/S", kTagEndS},
+    {"U", kTagU},           {"/U", kTagEndU},     {"NOBR", kTagNoBr},   {"/NOBR", kTagEndNoBr}, {"RUBY", kTagRuby},
+    {"/RUBY", kTagEndRuby}, {"DIV", kTagDiv},     {"/DIV", kTagEndDiv}, {"INDENT", kTagIndent}, {"UNDENT", kTagUndent},
+    {"BR", kTagBr},         {"CLEAR", kTagClear}, {"EVENT", kTagEvent}, {"WAIT", kTagWait},     {"/WAIT", kTagEndWait},
+    {"VAR", kTagVar},       {"IMG", kTagImg},
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -296,10 +295,14 @@ std::optional<int32_t> ParseColourValue(std::string_view value) {
   for (size_t i = 1; i < 7; ++i) {
     const char c = value[i];
     uint32_t digit;
-    if (c >= '0' && c <= '9') digit = static_cast<uint32_t>(c - '0');
-    else if (c >= 'a' && c <= 'f') digit = static_cast<uint32_t>(c - 'a' + 10);
-    else if (c >= 'A' && c <= 'F') digit = static_cast<uint32_t>(c - 'A' + 10);
-    else return std::nullopt;
+    if (c >= '0' && c <= '9')
+      digit = static_cast<uint32_t>(c - '0');
+    else if (c >= 'a' && c <= 'f')
+      digit = static_cast<uint32_t>(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F')
+      digit = static_cast<uint32_t>(c - 'A' + 10);
+    else
+      return std::nullopt;
     rgb = rgb * 16 + digit;
   }
   const uint32_t r = rgb >> 16, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;

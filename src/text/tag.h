@@ -11,9 +11,35 @@
 namespace orva {
 
 enum TagCode : int32_t {
-  kTagText = 0, kTagUnknown = 1, kTagA = 2, kTagEndA, kTagB, kTagEndB, kTagFont, kTagEndFont, kTagI, kTagEndI,
-  kTagS, kTagEndS, kTagU, kTagEndU, kTagNoBr, kTagEndNoBr, kTagRuby, kTagEndRuby, kTagDiv, kTagEndDiv,
-  kTagIndent, kTagUndent, kTagBr, kTagClear, kTagEvent, kTagWait, kTagEndWait, kTagVar, kTagImg,
+  kTagText = 0,
+  kTagUnknown = 1,
+  kTagA = 2,
+  kTagEndA,
+  kTagB,
+  kTagEndB,
+  kTagFont,
+  kTagEndFont,
+  kTagI,
+  kTagEndI,
+  kTagS,
+  kTagEndS,
+  kTagU,
+  kTagEndU,
+  kTagNoBr,
+  kTagEndNoBr,
+  kTagRuby,
+  kTagEndRuby,
+  kTagDiv,
+  kTagEndDiv,
+  kTagIndent,
+  kTagUndent,
+  kTagBr,
+  kTagClear,
+  kTagEvent,
+  kTagWait,
+  kTagEndWait,
+  kTagVar,
+  kTagImg,
   kTagIgnored = -1,  // comments, scripts and styles
 };
 

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <sstream>
 
+#include "authoring/archive_builder.h"
 #include "core/byte_writer.h"
 #include "core/encoding.h"
-#include "authoring/archive_builder.h"
 #include "resources/atomic_file.h"
 #include "resources/file_collection.h"
 #include "resources/program_builder.h"
@@ -85,8 +85,8 @@ TEST(ArchiveTool, CreateThenListAndCatRoundTripAFolder) {
   const TVrFile& last = *table.File(4);
   EXPECT_NE(json.out.find("{\"name\": \"画像\\\\背景.txt\", \"offset\": " + std::to_string(last.offset) +
                           ", \"size\": " + std::to_string(last.size) + ", \"stored\": false, \"timestamp\": " +
-                          std::to_string(static_cast<uint32_t>(last.timestamp)) + ", \"crc\": " +
-                          std::to_string(last.crc) + ", \"crc_of_plain\": false}"),
+                          std::to_string(static_cast<uint32_t>(last.timestamp)) +
+                          ", \"crc\": " + std::to_string(last.crc) + ", \"crc_of_plain\": false}"),
             std::string::npos)
       << json.out;
   EXPECT_EQ(LineCount(json.out), 7u);
@@ -146,9 +146,9 @@ TEST(ArchiveTool, ReadsTheArchiveStoredAsAProgramResource) {
 }
 
 TEST(ArchiveTool, ExtractRefusesNamesThatLeaveTheOutputFolder) {
-  const std::vector<std::string> bad_names = {"..\\evil.txt", "a\\..\\..\\evil.txt", "\\abs.txt", "/abs.txt",
-                                              "C:\\evil.txt", "c:evil.txt", std::string("nul\0byte", 8), "..",
-                                              ""};
+  const std::vector<std::string> bad_names = {
+      "..\\evil.txt", "a\\..\\..\\evil.txt",       "\\abs.txt", "/abs.txt", "C:\\evil.txt",
+      "c:evil.txt",   std::string("nul\0byte", 8), "..",        ""};
   for (const std::string& bad : bad_names) {
     SCOPED_TRACE(bad);
     test::ScratchFolder scratch;
@@ -202,12 +202,15 @@ TEST(ArchiveTool, ExtractNeverWritesOutsideTheOutputFolderNorReplacesWithoutForc
     const std::string out = scratch.Path() + "out/";
     std::filesystem::create_directories(out);
     const std::string planted = out + row.planted_at;
-    if (row.planted == Planted::kLinkOutside) std::filesystem::create_symlink(outside + (row.planted_at == "secret" ? "secret" : ""), planted);
-    if (row.planted == Planted::kFile || row.planted == Planted::kReadOnlyFile) scratch.Write("out/" + row.planted_at, "old");
-    if (row.planted == Planted::kReadOnlyFile) std::filesystem::permissions(planted, std::filesystem::perms::owner_read);
+    if (row.planted == Planted::kLinkOutside)
+      std::filesystem::create_symlink(outside + (row.planted_at == "secret" ? "secret" : ""), planted);
+    if (row.planted == Planted::kFile || row.planted == Planted::kReadOnlyFile)
+      scratch.Write("out/" + row.planted_at, "old");
+    if (row.planted == Planted::kReadOnlyFile)
+      std::filesystem::permissions(planted, std::filesystem::perms::owner_read);
     // A harmless entry first: nothing of it may appear when a later entry is refused.
-    const std::string archive = scratch.Write(
-        "a.dat", BuildArchive(102, {MakeBuiltEntry("first.txt", "first", true), MakeBuiltEntry(row.entry, "evil", false)}));
+    const std::string archive = scratch.Write("a.dat", BuildArchive(102, {MakeBuiltEntry("first.txt", "first", true),
+                                                                          MakeBuiltEntry(row.entry, "evil", false)}));
     std::vector<std::string> args = {"extract", archive, out};
     if (row.force) args.insert(args.begin() + 1, "--force");
 
@@ -231,8 +234,8 @@ TEST(ArchiveTool, ExtractNeverWritesOutsideTheOutputFolderNorReplacesWithoutForc
 
 TEST(ArchiveTool, ListShowsEveryByteOfAName) {
   test::ScratchFolder scratch;
-  const std::string archive = scratch.Write(
-      "a.dat", BuildArchive(102, {MakeBuiltEntry("\x83/../secret", "x", true), MakeBuiltEntry("two\nlines", "y", true)}));
+  const std::string archive = scratch.Write("a.dat", BuildArchive(102, {MakeBuiltEntry("\x83/../secret", "x", true),
+                                                                        MakeBuiltEntry("two\nlines", "y", true)}));
   Outcome listed = RunTool(scratch, {"list", archive});
   ASSERT_EQ(listed.status, 0) << listed.err;
   EXPECT_NE(listed.out.find("\t\xEF\xBF\xBD/../secret\n"), std::string::npos) << listed.out;

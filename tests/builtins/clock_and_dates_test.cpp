@@ -23,9 +23,8 @@ TEST(DateTime, DayNumbersCountFromTheEndOf1899) {
     int32_t week;
   };
   const Case cases[] = {
-      {1899, 12, 30, 0, 7},       {1900, 1, 1, 2, 2},         {1900, 3, 1, 61, 5},
-      {2001, 1, 1, 36892, 2},     {2000, 2, 29, 36585, 3},    {1, 1, 1, -693593, 2},
-      {9999, 12, 31, 2958465, 6}, {1899, 12, 29, -1, 6},
+      {1899, 12, 30, 0, 7},    {1900, 1, 1, 2, 2},    {1900, 3, 1, 61, 5},        {2001, 1, 1, 36892, 2},
+      {2000, 2, 29, 36585, 3}, {1, 1, 1, -693593, 2}, {9999, 12, 31, 2958465, 6}, {1899, 12, 29, -1, 6},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(EncodeDate(c.year, c.month, c.day), c.number) << c.year << "-" << c.month << "-" << c.day;
@@ -35,8 +34,8 @@ TEST(DateTime, DayNumbersCountFromTheEndOf1899) {
     EXPECT_EQ(parts.day, c.day);
     EXPECT_EQ(parts.day_of_week, c.week);
   }
-  for (const auto& [y, m, d] : {std::tuple{1900, 2, 29}, {2001, 2, 29}, {0, 1, 1}, {10000, 1, 1}, {2001, 13, 1},
-                                {2001, 4, 31}, {2001, 1, 0}}) {
+  for (const auto& [y, m, d] :
+       {std::tuple{1900, 2, 29}, {2001, 2, 29}, {0, 1, 1}, {10000, 1, 1}, {2001, 13, 1}, {2001, 4, 31}, {2001, 1, 0}}) {
     EXPECT_THROW(EncodeDate(y, m, d), EOrvaError) << y << "-" << m << "-" << d;
   }
   EXPECT_EQ(DecodeDate(-700000).year, 0) << "dates before the year 1 decode to zeros";
@@ -107,8 +106,8 @@ TEST(ClockRows, LocalTimeIsTakenOncePerClockStep) {
 }
 
 TEST(FontRows, NamesAreFilteredSortedAndJoined) {
-  const std::vector<InstalledFont> fonts = {
-      {"b font", false}, {"@vertical", true}, {"A fixed", true}, {"c fixed", true}, {"b font", false}, {"", true}};
+  const std::vector<InstalledFont> fonts = {{"b font", false}, {"@vertical", true}, {"A fixed", true},
+                                            {"c fixed", true}, {"b font", false},   {"", true}};
   EXPECT_EQ(FontListText(fonts, false), "A fixed\r\nb font\r\nc fixed");
   EXPECT_EQ(FontListText(fonts, true), "A fixed\r\nc fixed");
   EXPECT_EQ(FontListText({}, false), "");

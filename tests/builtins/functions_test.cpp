@@ -26,7 +26,7 @@ std::string Sjis(const char* utf8) { return Utf8ToCp932(utf8); }
 // Texts whose last byte is a lone lead byte lose it; complete characters and one-byte texts stay.
 TEST(StringFunctions, FixStrAndPathsRespectDoubleByteCharacters) {
   BuiltinsFixture f;
-  const std::string a = Sjis("あ");  // 82 A0
+  const std::string a = Sjis("あ");    // 82 A0
   const std::string hyo = Sjis("表");  // 95 5C: the second byte looks like a backslash
   struct Case {
     std::string input;
@@ -178,19 +178,17 @@ TEST(ArrayFunctions, SortStrCollatesIgnoringCaseOnly) {
 TEST(PlayerFunctions, TempStandsForSystemVariablesButNotForItself) {
   BuiltinsFixture f;
   const std::pair<const char*, const char*> steps[] = {
-      {"AssignTemp(\"@SelStr\")", "TRUE"},
-      {"GetVarType(@Temp)", "4"},
-      {"@Temp = \"chosen\"", nullptr},
-      {"@SelStr", "chosen"},
-      {"AssignTemp(\"@Temp\")", "TRUE"},
-      {"GetVarType(@Temp)", "0"},
-      {"GetArraySize(@Temp)", "1"},
-      {"@Temp ++ \"|\"", "|"},
+      {"AssignTemp(\"@SelStr\")", "TRUE"},  {"GetVarType(@Temp)", "4"},
+      {"@Temp = \"chosen\"", nullptr},      {"@SelStr", "chosen"},
+      {"AssignTemp(\"@Temp\")", "TRUE"},    {"GetVarType(@Temp)", "0"},
+      {"GetArraySize(@Temp)", "1"},         {"@Temp ++ \"|\"", "|"},
       {"AssignTemp(\"nothing\")", "FALSE"},
   };
   for (const auto& [expression, expected] : steps) {
-    if (expected == nullptr) f.Run(expression);
-    else EXPECT_EQ(f.Eval(expression), expected) << expression;
+    if (expected == nullptr)
+      f.Run(expression);
+    else
+      EXPECT_EQ(f.Eval(expression), expected) << expression;
   }
 }
 

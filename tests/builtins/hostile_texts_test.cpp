@@ -2,7 +2,6 @@
 // long runs of double-byte lead bytes, repetitive patterns, and more pieces than an array holds.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -33,7 +32,10 @@ std::string Repeat(std::string_view piece, size_t times) {
 // A match counts only where a character starts: in 82 81 the 81 is a second byte.
 TEST(TextSearch, MatchesStartWhereCharactersStart) {
   BuiltinsFixture f;
-  f.Var("s", PT_STR).SetStr("\x82\x81\x81\x82" "a\x81");  // characters: 8281, 8182, a, 81
+  f.Var("s", PT_STR)
+      .SetStr(
+          "\x82\x81\x81\x82"
+          "a\x81");  // characters: 8281, 8182, a, 81
   // Patterns live in variables: a literal cannot end in a lone first byte.
   f.Var("lead", PT_STR).SetStr("\x81");
   f.Var("pair", PT_STR).SetStr("\x81\x82");
@@ -53,8 +55,12 @@ TEST(TextSearch, MatchesStartWhereCharactersStart) {
       {"Pos(lead, s)", "2"},
       {"Pos(pair ++ \"a\", s)", "3"},
       {"Pos(\"\", s)", "0"},
-      {"StringReplace(s, lead, \"-\", TRUE)", "\x82\x81-\x82" "a-"},
-      {"StringReplace(s, lead, \"-\")", "\x82\x81-\x82" "a\x81"},
+      {"StringReplace(s, lead, \"-\", TRUE)",
+       "\x82\x81-\x82"
+       "a-"},
+      {"StringReplace(s, lead, \"-\")",
+       "\x82\x81-\x82"
+       "a\x81"},
       {"StringReplace(s, upper_tail, \"-\", TRUE, TRUE)", "\x82\x81\x81\x82-"},
   };
   for (const Case& c : cases) EXPECT_EQ(f.Eval(c.expression), c.result) << c.expression;
@@ -64,7 +70,10 @@ TEST(TextSearch, MatchesStartWhereCharactersStart) {
   f.Run("StringToArray(s, pieces, lead)");
   ASSERT_EQ(pieces.Count(), 2);
   EXPECT_EQ(pieces.GetStrAt(0), "\x82\x81");
-  EXPECT_EQ(pieces.GetStrAt(1), "\x82" "a") << "the last 81 starts a character and separates";
+  EXPECT_EQ(pieces.GetStrAt(1),
+            "\x82"
+            "a")
+      << "the last 81 starts a character and separates";
 }
 
 // The boundary search against the plain definition (a match counts where no odd run of first
@@ -102,7 +111,7 @@ TEST(TextSearch, BoundarySearchAgreesWithTheDefinition) {
 TEST(TextSearch, CharacterCountedFunctionsAtTheEnds) {
   BuiltinsFixture f;
   const std::string a = "\x82\xa0", i = "\x82\xa2", u = "\x82\xa4";  // あ い う
-  const std::string text = a + i + "x" + u + "\x82";                    // ends in a lone first byte
+  const std::string text = a + i + "x" + u + "\x82";                 // ends in a lone first byte
   TCustomParam& s = f.Var("s", PT_STR);
   struct Case {
     const char* expression;
@@ -132,8 +141,8 @@ TEST(TextSearch, CharacterCountedFunctionsAtTheEnds) {
   for (const Case& c : cases) {
     s.SetStr(text);
     const std::string result = f.Eval(c.expression);
-    const bool writes_back = std::string_view(c.expression).substr(0, 2) == "JD" ||
-                             std::string_view(c.expression).substr(0, 2) == "JI";
+    const bool writes_back =
+        std::string_view(c.expression).substr(0, 2) == "JD" || std::string_view(c.expression).substr(0, 2) == "JI";
     EXPECT_EQ(writes_back ? s.GetStr() : result, c.result) << c.expression;
   }
 }
@@ -192,8 +201,7 @@ TEST(ArrayFunctions, SplitsBeyondTheArrayLimitAreRefused) {
   EXPECT_EQ(pieces.Count(), 1);
   EXPECT_EQ(pieces.GetStr(), "kept");
 
-  const auto folder =
-      std::filesystem::temp_directory_path() / ("orva-builtins-lines-" + std::to_string(::getpid()));
+  const auto folder = std::filesystem::temp_directory_path() / ("orva-builtins-lines-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "many.txt", std::ios::binary) << std::string(limit, '\n') << "x";
   std::ofstream(folder / "few.txt", std::ios::binary) << "a\r\nb\rc\n";

@@ -19,8 +19,7 @@ namespace {
 
 // A block of one table with one field of the given size and type, and record_count records of
 // record_bytes bytes.
-std::string Block(int32_t field_size, uint8_t field_type, int32_t record_count, size_t record_bytes,
-                  uint8_t kind = 0) {
+std::string Block(int32_t field_size, uint8_t field_type, int32_t record_count, size_t record_bytes, uint8_t kind = 0) {
   ByteWriter w;
   w.I32(100);
   w.I32(1);
@@ -84,7 +83,8 @@ TEST(RecordTableMalformed, DamagedBlocksFailCleanly) {
       {"more records than bytes", Block(4, 1, 100, 8),
        "damaged data: a count of 100 at offset 29 does not fit the 17 bytes left"},
       {"a table kind other than 0", Block(4, 1, 0, 0, 1), "テーブルの種類が不正です"},
-      {"a truncated active name", Block(4, 1, 0, 0).substr(0, 41), "damaged data: 1 bytes needed at offset 41, only 0 left"},
+      {"a truncated active name", Block(4, 1, 0, 0).substr(0, 41),
+       "damaged data: 1 bytes needed at offset 41, only 0 left"},
       {"billions of records without fields", NoFieldBlock(2147483647), "テーブルのレコードが多すぎます"},
   };
   for (const Case& c : cases) {

@@ -33,16 +33,19 @@ TEST(RecordTable, FieldsConvertOnWriteAndRead) {
     int32_t as_int;
   };
   const Case cases[] = {
-      {"real 2.5 read as integer rounds to even", kReal, [](TDBTable& t, int32_t f) { t.SetFloat(0, f, 2.5L); }, "2.5", 2},
+      {"real 2.5 read as integer rounds to even", kReal, [](TDBTable& t, int32_t f) { t.SetFloat(0, f, 2.5L); }, "2.5",
+       2},
       {"real 3.5 rounds up to even", kReal, [](TDBTable& t, int32_t f) { t.SetFloat(0, f, 3.5L); }, "3.5", 4},
       {"real -2.5 rounds to even", kReal, [](TDBTable& t, int32_t f) { t.SetFloat(0, f, -2.5L); }, "-2.5", -2},
       {"real written into an integer rounds", kInt, [](TDBTable& t, int32_t f) { t.SetFloat(0, f, 6.5L); }, "6", 6},
       {"text that is no real stores 0", kReal, [](TDBTable& t, int32_t f) { t.SetStr(0, f, "x1"); }, "0", 0},
-      {"text into an integer follows the integer text rule", kInt, [](TDBTable& t, int32_t f) { t.SetStr(0, f, " $1F"); }, "31", 31},
+      {"text into an integer follows the integer text rule", kInt,
+       [](TDBTable& t, int32_t f) { t.SetStr(0, f, " $1F"); }, "31", 31},
       {"integer into a flag stores non-zero", kFlag, [](TDBTable& t, int32_t f) { t.SetInt(0, f, -9); }, "TRUE", 1},
       {"only exactly TRUE sets a flag", kFlag, [](TDBTable& t, int32_t f) { t.SetStr(0, f, "true"); }, "FALSE", 0},
       {"a flag into text", kText, [](TDBTable& t, int32_t f) { t.SetBool(0, f, true); }, "TRUE", 0},
-      {"text is cut to the declared length", kText, [](TDBTable& t, int32_t f) { t.SetStr(0, f, "abcdef"); }, "abcd", 0},
+      {"text is cut to the declared length", kText, [](TDBTable& t, int32_t f) { t.SetStr(0, f, "abcdef"); }, "abcd",
+       0},
       {"a number into text", kText, [](TDBTable& t, int32_t f) { t.SetInt(0, f, 1234567); }, "1234", 1234},
       {"a real into text", kText, [](TDBTable& t, int32_t f) { t.SetFloat(0, f, 0.5L); }, "0.5", 0},
   };
@@ -132,17 +135,60 @@ TEST(RecordTable, SelectComparesByTheValuesType) {
     std::vector<int32_t> expected;
   };
   std::vector<Case> cases;
-  cases.push_back({"integers", ArrayOf<TParamStr, const char*>({"age"}), ArrayOf<TParamInt, int32_t>({30}), false, false, {0, 2}});
-  cases.push_back({"two keys", ArrayOf<TParamStr, const char*>({"AGE", "tall"}), ArrayOf<TParamInt, int32_t>({30, 1}), false, false, {0}});
-  cases.push_back({"reals", ArrayOf<TParamStr, const char*>({"score"}), ArrayOf<TParamFloat, long double>({1.5L}), false, false, {0, 2}});
-  cases.push_back({"flags", ArrayOf<TParamStr, const char*>({"tall"}), ArrayOf<TParamFlag, bool>({false}), false, false, {1, 2}});
-  cases.push_back({"exact text", ArrayOf<TParamStr, const char*>({"name"}), ArrayOf<TParamStr, const char*>({"ann"}), false, false, {3}});
-  cases.push_back({"text ignoring case", ArrayOf<TParamStr, const char*>({"name"}), ArrayOf<TParamStr, const char*>({"ANN"}), true, false, {0, 3}});
-  cases.push_back({"field text inside the value", ArrayOf<TParamStr, const char*>({"name"}), ArrayOf<TParamStr, const char*>({"abcdef"}), false, true, {2}});
-  cases.push_back({"partial ignoring case", ArrayOf<TParamStr, const char*>({"name"}), ArrayOf<TParamStr, const char*>({"xBOBx"}), true, true, {1}});
-  cases.push_back({"a key that names no field", ArrayOf<TParamStr, const char*>({"age", "nothing"}), ArrayOf<TParamInt, int32_t>({30, 1}), false, false, {}});
-  cases.push_back({"more keys than values", ArrayOf<TParamStr, const char*>({"age", "nothing"}), ArrayOf<TParamInt, int32_t>({25}), false, false, {1}});
-  for (const Case& c : cases) EXPECT_EQ(t.Select(c.keys.get(), c.values.get(), c.ignore_case, c.partial), c.expected) << c.what;
+  cases.push_back(
+      {"integers", ArrayOf<TParamStr, const char*>({"age"}), ArrayOf<TParamInt, int32_t>({30}), false, false, {0, 2}});
+  cases.push_back({"two keys",
+                   ArrayOf<TParamStr, const char*>({"AGE", "tall"}),
+                   ArrayOf<TParamInt, int32_t>({30, 1}),
+                   false,
+                   false,
+                   {0}});
+  cases.push_back({"reals",
+                   ArrayOf<TParamStr, const char*>({"score"}),
+                   ArrayOf<TParamFloat, long double>({1.5L}),
+                   false,
+                   false,
+                   {0, 2}});
+  cases.push_back(
+      {"flags", ArrayOf<TParamStr, const char*>({"tall"}), ArrayOf<TParamFlag, bool>({false}), false, false, {1, 2}});
+  cases.push_back({"exact text",
+                   ArrayOf<TParamStr, const char*>({"name"}),
+                   ArrayOf<TParamStr, const char*>({"ann"}),
+                   false,
+                   false,
+                   {3}});
+  cases.push_back({"text ignoring case",
+                   ArrayOf<TParamStr, const char*>({"name"}),
+                   ArrayOf<TParamStr, const char*>({"ANN"}),
+                   true,
+                   false,
+                   {0, 3}});
+  cases.push_back({"field text inside the value",
+                   ArrayOf<TParamStr, const char*>({"name"}),
+                   ArrayOf<TParamStr, const char*>({"abcdef"}),
+                   false,
+                   true,
+                   {2}});
+  cases.push_back({"partial ignoring case",
+                   ArrayOf<TParamStr, const char*>({"name"}),
+                   ArrayOf<TParamStr, const char*>({"xBOBx"}),
+                   true,
+                   true,
+                   {1}});
+  cases.push_back({"a key that names no field",
+                   ArrayOf<TParamStr, const char*>({"age", "nothing"}),
+                   ArrayOf<TParamInt, int32_t>({30, 1}),
+                   false,
+                   false,
+                   {}});
+  cases.push_back({"more keys than values",
+                   ArrayOf<TParamStr, const char*>({"age", "nothing"}),
+                   ArrayOf<TParamInt, int32_t>({25}),
+                   false,
+                   false,
+                   {1}});
+  for (const Case& c : cases)
+    EXPECT_EQ(t.Select(c.keys.get(), c.values.get(), c.ignore_case, c.partial), c.expected) << c.what;
   EXPECT_EQ(t.Select(nullptr, nullptr, false, false), (std::vector<int32_t>{0, 1, 2, 3}));
 }
 
@@ -198,7 +244,10 @@ TEST(RecordTableBlocks, LayoutOfAGameBlock) {
   expected.String("s");
   expected.U8(PT_STR);
   expected.I32(1);
-  expected.Chars(std::string("\x05\x00\x00\x00" "ab\x00", 7));
+  expected.Chars(
+      std::string("\x05\x00\x00\x00"
+                  "ab\x00",
+                  7));
   expected.I32(0);
   expected.String("T");
 

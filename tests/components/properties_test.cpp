@@ -39,9 +39,9 @@ TEST_F(PropertiesTest, AbsentPropertiesReadTheirTableValueAndIgnoreWrites) {
   };
   for (const Case& c : {Case{PR_ZOOMX, PropertyType::kInteger, 256}, Case{PR_INDEX, PropertyType::kInteger, -1},
                         Case{PR_ORIGWIDTH, PropertyType::kInteger, 40}, Case{PR_ORIGHEIGHT, PropertyType::kInteger, 30},
-                        Case{PR_TEXTDELAY, PropertyType::kInteger, 256}, Case{PR_HOVERCOLOR, PropertyType::kInteger, -1},
-                        Case{PR_APPEARX, PropertyType::kInteger, 0}, Case{PR_OVERLAY, PropertyType::kFlag, 1},
-                        Case{PR_COMPOTYPE, PropertyType::kInteger, LT_BOX}}) {
+                        Case{PR_TEXTDELAY, PropertyType::kInteger, 256},
+                        Case{PR_HOVERCOLOR, PropertyType::kInteger, -1}, Case{PR_APPEARX, PropertyType::kInteger, 0},
+                        Case{PR_OVERLAY, PropertyType::kFlag, 1}, Case{PR_COMPOTYPE, PropertyType::kInteger, LT_BOX}}) {
     const PropertyValue v = GetProp(*box, c.id);
     EXPECT_EQ(v.type, c.type) << c.id;
     EXPECT_EQ(c.type == PropertyType::kFlag ? int32_t{v.flag} : v.integer, c.integer) << c.id;

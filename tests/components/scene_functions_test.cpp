@@ -1,8 +1,9 @@
+#include "components/scene_functions.h"
+
 #include <gtest/gtest.h>
 
 #include "components/orva_box.h"
 #include "components/scene.h"
-#include "components/scene_functions.h"
 #include "scenario/event_queue.h"
 #include "script/build_parser.h"
 #include "script/builtins/function_manager.h"
@@ -64,7 +65,9 @@ TEST_F(SceneFunctionsTest, BuiltInsAnswerForNamedAndMissingComponents) {
   const Case cases[] = {
       {"GetProp(\"b\", 3)", "10"},
       {"GetProp(\"b\", 47)", "TRUE"},
-      {"GetProp(\"b\", 1)", "\x01" "BASE0"},
+      {"GetProp(\"b\", 1)",
+       "\x01"
+       "BASE0"},
       {"GetProp(\"c\", 1)", "b"},
       {"GetProp(\"b\", 7)", "256"},
       {"GetProp(\"b\", 140)", "2"},
@@ -100,8 +103,8 @@ TEST_F(SceneFunctionsTest, BuiltInsAnswerForNamedAndMissingComponents) {
 
 TEST_F(WithoutSceneTest, BuiltInsAnswerAsForANameThatNamesNothing) {
   const Case cases[] = {
-      {"Exists(\"b\")", "FALSE"},      {"ToClientX(\"b\", 7)", "7"}, {"ToScreenY(\"b\", 9)", "9"},
-      {"ListCompo(a)", "0"},           {"GetCheck(\"b\", 0)", "FALSE"}, {"GetProp(\"b\", 3)", "0"},
+      {"Exists(\"b\")", "FALSE"}, {"ToClientX(\"b\", 7)", "7"},    {"ToScreenY(\"b\", 9)", "9"},
+      {"ListCompo(a)", "0"},      {"GetCheck(\"b\", 0)", "FALSE"}, {"GetProp(\"b\", 3)", "0"},
   };
   for (const Case& c : cases) EXPECT_EQ(Eval(c.expression), c.expected) << c.expression;
 }
@@ -112,9 +115,9 @@ TEST_F(SceneFunctionsTest, SystemVariablesFollowTheScene) {
   scene.Wheel(true);
   scene.InputStep(16);
   const Case cases[] = {
-      {"@MouseX", "12"},          {"@MouseY", "34"},          {"@KeyPush[13]", "TRUE"}, {"@KeyClick[13]", "TRUE"},
-      {"@KeyRepeat[13]", "TRUE"}, {"@KeyPush[14]", "FALSE"},  {"@KeyPush", "FALSE"},    {"@KeyPush[257]", "TRUE"},
-      {"@WheelUp", "TRUE"},       {"@WheelDown", "FALSE"},    {"@LClick", "FALSE"},     {"@LPush", "FALSE"},
+      {"@MouseX", "12"},          {"@MouseY", "34"},         {"@KeyPush[13]", "TRUE"}, {"@KeyClick[13]", "TRUE"},
+      {"@KeyRepeat[13]", "TRUE"}, {"@KeyPush[14]", "FALSE"}, {"@KeyPush", "FALSE"},    {"@KeyPush[257]", "TRUE"},
+      {"@WheelUp", "TRUE"},       {"@WheelDown", "FALSE"},   {"@LClick", "FALSE"},     {"@LPush", "FALSE"},
       {"@SoundON", "TRUE"},       {"@ActiveCompo", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(Eval(c.expression), c.expected) << c.expression;

@@ -1,3 +1,5 @@
+#include "components/scene.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -5,10 +7,9 @@
 
 #include "components/orva_box.h"
 #include "components/orva_cabinet.h"
-#include "components/scene.h"
-#include "core/error.h"
 #include "core/byte_reader.h"
 #include "core/byte_writer.h"
+#include "core/error.h"
 #include "scenario/event_queue.h"
 
 namespace orva {
@@ -63,8 +64,12 @@ TEST_F(SceneTest, NamesFindTheBasesByRoleAndControlsByName) {
   EXPECT_EQ(scene.FindItem(""), &scene.FrontBase());
   EXPECT_EQ(scene.FindItem("\x01"), &scene.BackBase());
   scene.SwitchFront(1, false);
-  EXPECT_EQ(scene.FindItem("\x01" "BASE0"), &scene.Base(1));
-  EXPECT_EQ(scene.FindControl("\x01" "BASE0"), &scene.Base(0));
+  EXPECT_EQ(scene.FindItem("\x01"
+                           "BASE0"),
+            &scene.Base(1));
+  EXPECT_EQ(scene.FindControl("\x01"
+                              "BASE0"),
+            &scene.Base(0));
   EXPECT_EQ(scene.FindControl("box"), box);
   EXPECT_EQ(scene.FindItem("nothing"), nullptr);
   EXPECT_EQ(scene.UniqueName("object"), "object0");  // freed when the box was renamed
@@ -144,7 +149,7 @@ TEST_F(SceneTest, TheUpdateLoopSurvivesItemsAddedAndDestroyedDuringIt) {
   EXPECT_EQ(busy->updates, 1);
   EXPECT_EQ(scene.FindItem("victim"), nullptr);
   EXPECT_EQ(scene.Items().size(), 3u);  // busy, after, the new one
-  scene.Update();  // busy asks to be destroyed
+  scene.Update();                       // busy asks to be destroyed
   EXPECT_EQ(scene.Items().size(), 2u);
   EXPECT_EQ(scene.FindItem("after")->GetName(), "after");
 }

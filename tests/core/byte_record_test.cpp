@@ -42,11 +42,9 @@ TEST(ByteRecords, ReaderAndWriterAgreeOnEveryRecordKind) {
        Hex({2, 0, 0, 0, 'a', 'b'})},
       {"empty string", [](ByteWriter& w) { w.String(""); }, [](ByteReader& r) { EXPECT_EQ(r.String(), ""); },
        Hex({0, 0, 0, 0})},
-      {"extended 1.0", [](ByteWriter& w) { w.Extended(1.0L); },
-       [](ByteReader& r) { EXPECT_EQ(r.Extended(), 1.0L); },
+      {"extended 1.0", [](ByteWriter& w) { w.Extended(1.0L); }, [](ByteReader& r) { EXPECT_EQ(r.Extended(), 1.0L); },
        Hex({0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F})},
-      {"extended -2.5", [](ByteWriter& w) { w.Extended(-2.5L); },
-       [](ByteReader& r) { EXPECT_EQ(r.Extended(), -2.5L); },
+      {"extended -2.5", [](ByteWriter& w) { w.Extended(-2.5L); }, [](ByteReader& r) { EXPECT_EQ(r.Extended(), -2.5L); },
        Hex({0, 0, 0, 0, 0, 0, 0, 0xA0, 0x00, 0xC0})},
   };
   for (const auto& c : cases) {
@@ -70,12 +68,9 @@ TEST(ByteRecords, NegativeStringCountMeansEmptyAndReadsNoBytes) {
 TEST(ByteRecords, TruncatedReadsRaiseWithoutMovingPastTheEnd) {
   const std::string two_bytes = Hex({1, 2});
   const std::vector<std::pair<const char*, std::function<void(ByteReader&)>>> reads = {
-      {"u32", [](ByteReader& r) { r.U32(); }},
-      {"u64", [](ByteReader& r) { r.U64(); }},
-      {"extended", [](ByteReader& r) { r.Extended(); }},
-      {"string count", [](ByteReader& r) { r.String(); }},
-      {"bytes", [](ByteReader& r) { r.Bytes(3); }},
-      {"skip", [](ByteReader& r) { r.Skip(3); }},
+      {"u32", [](ByteReader& r) { r.U32(); }},           {"u64", [](ByteReader& r) { r.U64(); }},
+      {"extended", [](ByteReader& r) { r.Extended(); }}, {"string count", [](ByteReader& r) { r.String(); }},
+      {"bytes", [](ByteReader& r) { r.Bytes(3); }},      {"skip", [](ByteReader& r) { r.Skip(3); }},
   };
   for (const auto& [what, read] : reads) {
     SCOPED_TRACE(what);

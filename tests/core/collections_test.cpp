@@ -62,7 +62,7 @@ TEST(HashCollection, RenamingMovesTheItemToItsNewName) {
 TEST(HashCollection, DoubleByteNamesDoNotCollideThroughTrailBytes) {
   THashCollection c;
   c.Add(std::make_unique<Named>("\x83\x41", 1));  // ア
-  EXPECT_EQ(c.Find("\x83\x61"), nullptr);        // ヂ
+  EXPECT_EQ(c.Find("\x83\x61"), nullptr);         // ヂ
   EXPECT_EQ(TagOf(c.Find("\x83\x41")), 1);
 }
 

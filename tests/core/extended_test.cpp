@@ -60,8 +60,8 @@ TEST(Extended, PortableCodecAgreesWithTheNativeOne) {
   std::mt19937_64 rng(777);
   std::uniform_int_distribution<int> exponent(-16440, 16383);
   for (int i = 0; i < 20000; ++i) {
-    const long double v = std::ldexp(static_cast<long double>(rng()) / 18446744073709551616.0L, exponent(rng)) *
-                          ((i & 1) ? -1 : 1);
+    const long double v =
+        std::ldexp(static_cast<long double>(rng()) / 18446744073709551616.0L, exponent(rng)) * ((i & 1) ? -1 : 1);
     ASSERT_EQ(EncodeExtendedPortable(v), EncodeExtended(v)) << static_cast<double>(v);
     ASSERT_EQ(DecodeExtendedPortable(EncodeExtended(v)), v);
   }

@@ -1,8 +1,9 @@
+#include "core/sjis.h"
+
 #include <gtest/gtest.h>
 
 #include "core/encoding.h"
 #include "core/error.h"
-#include "core/sjis.h"
 
 namespace orva {
 namespace {
@@ -79,7 +80,7 @@ TEST(Encoding, Cp932AndUtf8ConvertBothWays) {
 }
 
 TEST(Encoding, InvalidBytesAreRefusedOrReplacedForDisplay) {
-  EXPECT_FALSE(TryCp932ToUtf8("a\x81").has_value());  // a lead byte without its trail
+  EXPECT_FALSE(TryCp932ToUtf8("a\x81").has_value());             // a lead byte without its trail
   EXPECT_FALSE(TryUtf8ToCp932("\xF0\x9F\x98\x80").has_value());  // an emoji has no CP932 form
   EXPECT_THROW(Utf8ToCp932("\xF0\x9F\x98\x80"), EOrvaError);
   EXPECT_EQ(Cp932ToUtf8("a\x81"), "a\xEF\xBF\xBD");

@@ -28,9 +28,8 @@ struct Result {
 class ImageTool : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("orva-image-test-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ = fs::temp_directory_path() / ("orva-image-test-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }
@@ -109,7 +108,8 @@ TEST_F(ImageTool, EncodeDecodeRoundTrips) {
   std::vector<uint8_t> indices;
   for (int i = 0; i < 35; ++i) indices.push_back(static_cast<uint8_t>(i % 4));
   std::vector<uint8_t> palette_rgba;
-  for (uint8_t i : indices) palette_rgba.insert(palette_rgba.end(), {colormap[i * 3u], colormap[i * 3u + 1], colormap[i * 3u + 2], 255});
+  for (uint8_t i : indices)
+    palette_rgba.insert(palette_rgba.end(), {colormap[i * 3u], colormap[i * 3u + 1], colormap[i * 3u + 2], 255});
   const std::vector<uint8_t> grey = Gradient(7, 5, 1);
   std::vector<uint8_t> grey_rgba;
   for (uint8_t g : grey) grey_rgba.insert(grey_rgba.end(), {g, g, g, 255});
@@ -133,8 +133,8 @@ TEST_F(ImageTool, EncodeDecodeRoundTrips) {
     for (const std::string options : {"", "--compression 1", "--key 0xDEADBEEF", "--key -5 --compression 0"}) {
       SCOPED_TRACE(std::string(c.png) + " " + options);
       const std::string key = options.find("0xDEADBEEF") != std::string::npos ? "--key 0xDEADBEEF"
-                              : options.find("-5") != std::string::npos     ? "--key -5"
-                                                                             : "";
+                              : options.find("-5") != std::string::npos       ? "--key -5"
+                                                                              : "";
       Result encoded = Run("encode " + options + " " + Path(c.png) + " " + Path("out.mos"));
       ASSERT_EQ(encoded.status, 0) << encoded.err;
       Result info = Run("info " + key + " " + Path("out.mos"));
@@ -180,7 +180,8 @@ TEST_F(ImageTool, DecodeWidensEveryPixelFormat) {
   const std::vector<uint8_t> expected[] = {{0xF8, 0xF8, 0xF8, 255}, {0xF8, 0, 0xF8, 255}, {0x10, 0x20, 0x30, 255}};
   for (int frame = 0; frame < 3; ++frame) {
     SCOPED_TRACE(frame);
-    const Result result = Run("decode --frame " + std::to_string(frame) + " " + Path("formats.mos") + " " + Path("f.png"));
+    const Result result =
+        Run("decode --frame " + std::to_string(frame) + " " + Path("formats.mos") + " " + Path("f.png"));
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(ReadRgba("f.png"), expected[frame]);
   }

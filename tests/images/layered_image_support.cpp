@@ -14,7 +14,8 @@ std::string BuildMosa(const FileSpec& description) {
     std::snprintf(signature, sizeof signature, "Mosa%03d", version);
     out.Chars(std::string_view(signature, 7));
   }
-  const int32_t frame_count = description.frame_count >= 0 ? description.frame_count : static_cast<int32_t>(description.frames.size());
+  const int32_t frame_count =
+      description.frame_count >= 0 ? description.frame_count : static_cast<int32_t>(description.frames.size());
   if (version < 103) {
     out.I32(frame_count);
     out.U8(0);
@@ -92,7 +93,8 @@ std::vector<uint8_t> Rows(int32_t width, int32_t height, int32_t bits, const std
   picture.SetSize(width, height, bits);
   for (int32_t y = 0; y < height; ++y) {
     for (int32_t x = 0; x < width; ++x) {
-      SetPixelValue(picture, x, y, pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]);
+      SetPixelValue(picture, x, y,
+                    pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]);
     }
   }
   const size_t row_bytes = PaddedRowBytes(width, bits);

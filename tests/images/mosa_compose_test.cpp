@@ -1,6 +1,7 @@
+#include "images/mosa_compose.h"
+
 #include <gtest/gtest.h>
 
-#include "images/mosa_compose.h"
 #include "images/mosa_frames.h"
 #include "images/picture_pixels.h"
 #include "layered_image_support.h"

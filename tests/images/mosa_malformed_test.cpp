@@ -93,8 +93,8 @@ TEST(LayeredImageMalformed, DamagedRecordsGiveTheirErrors) {
   cases.push_back({"unknown bit count", BuildMosa(description), "damaged layered image: unsupported bit count 12"});
 
   description = OneFrame(20000, 2, {});
-  cases.push_back({"picture too wide", BuildMosa(description),
-                   "damaged layered image: picture size 20000 x 2 exceeds the limits"});
+  cases.push_back(
+      {"picture too wide", BuildMosa(description), "damaged layered image: picture size 20000 x 2 exceeds the limits"});
 
   description = OneFrame(2, 2, {0x78, 0x9C, 0xFF, 0xFF, 0xFF, 0xFF});
   cases.push_back({"malformed zlib data", BuildMosa(description), "damaged compressed colour data"});
@@ -111,7 +111,8 @@ TEST(LayeredImageMalformed, DamagedRecordsGiveTheirErrors) {
   cases.push_back({"malformed JPEG data", BuildMosa(description), ""});
 
   description = OneFrame(2, 2, {}, 3);
-  cases.push_back({"unknown compression kind", BuildMosa(description), "damaged layered image: unknown compression kind 3"});
+  cases.push_back(
+      {"unknown compression kind", BuildMosa(description), "damaged layered image: unknown compression kind 3"});
 
   std::vector<uint8_t> tiles = Table({-1, 0, -2, 1});
   tiles.resize(tiles.size() + 12);
@@ -132,7 +133,8 @@ TEST(LayeredImageMalformed, DamagedRecordsGiveTheirErrors) {
 
   description = OneFrame(2, 2, Table({-7, 0}), 1);
   description.tile_width = description.tile_height = 2;
-  cases.push_back({"unknown tile source", BuildMosa(description), "damaged layered image: tile 0 has the unknown source -7"});
+  cases.push_back(
+      {"unknown tile source", BuildMosa(description), "damaged layered image: tile 0 has the unknown source -7"});
 
   description = OneFrame(2, 2, Table({-1, 0}), 1);
   description.tile_width = 1;
@@ -147,8 +149,8 @@ TEST(LayeredImageMalformed, DamagedRecordsGiveTheirErrors) {
 
   std::string signature = BuildMosa(OneFrame(2, 2, {}));
   signature[5] = 'x';
-  cases.push_back({"signature without digits", signature,
-                   "damaged layered image: the signature has no version number"});
+  cases.push_back(
+      {"signature without digits", signature, "damaged layered image: the signature has no version number"});
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

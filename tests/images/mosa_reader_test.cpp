@@ -196,12 +196,16 @@ std::vector<uint8_t> TileTable(const std::vector<std::pair<int32_t, int32_t>>& e
   return out;
 }
 
-void Append(std::vector<uint8_t>& out, const std::vector<uint8_t>& more) { out.insert(out.end(), more.begin(), more.end()); }
+void Append(std::vector<uint8_t>& out, const std::vector<uint8_t>& more) {
+  out.insert(out.end(), more.begin(), more.end());
+}
 
 // A 5 x 3 picture in 2 x 2 tiles: 3 x 2 tiles, the last column one pixel wide, the last row one
 // pixel high. Tiles come from the stream (-1), from an earlier tile (-2) and from frame 0's layer.
 TEST(LayeredImageReader, TilesFromEverySource) {
-  const auto pixel = [](int32_t frame, int32_t x, int32_t y) { return static_cast<uint32_t>(frame << 16 | y << 8 | x); };
+  const auto pixel = [](int32_t frame, int32_t x, int32_t y) {
+    return static_cast<uint32_t>(frame << 16 | y << 8 | x);
+  };
   std::vector<uint32_t> first;
   for (int32_t y = 0; y < 3; ++y)
     for (int32_t x = 0; x < 5; ++x) first.push_back(pixel(1, x, y));
@@ -283,11 +287,10 @@ TEST(LayeredImageReader, TilesOfAlphaChannelsAndPaletteBits) {
 
 TEST(LayeredImageReader, ReadsPngAndBitmapFilesIntoOneFrame) {
   // A 2 x 2 32-bit bottom-up bitmap: its fourth byte becomes the alpha channel of a 24-bit picture.
-  const uint8_t bitmap[] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,
-                            40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 32, 0, 0, 0, 0, 0, 16, 0, 0, 0,
-                            0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                            1, 2, 3, 4, 5, 6, 7, 8,   // bottom row
-                            9, 10, 11, 12, 13, 14, 15, 16};
+  const uint8_t bitmap[] = {'B', 'M', 70, 0,  0,  0,  0,  0,  0, 0, 54, 0, 0, 0,  40, 0, 0, 0, 2, 0, 0,
+                            0,   2,   0,  0,  0,  1,  0,  32, 0, 0, 0,  0, 0, 16, 0,  0, 0, 0, 0, 0, 0,
+                            0,   0,   0,  0,  0,  0,  0,  0,  0, 0, 0,  0, 1, 2,  3,  4, 5, 6, 7, 8,  // bottom row
+                            9,   10,  11, 12, 13, 14, 15, 16};
   TMosaFrameList list;
   ASSERT_TRUE(list.LoadFromFileBytes("PICTURE.BMP", bitmap));
   ASSERT_EQ(list.Count(), 1);

@@ -4,10 +4,10 @@
 
 #include "core/byte_reader.h"
 #include "core/error.h"
-#include "resources/file_manager.h"
 #include "images/mosa_frames.h"
 #include "images/picture_pixels.h"
 #include "layered_image_support.h"
+#include "resources/file_manager.h"
 
 namespace orva {
 namespace {
@@ -25,7 +25,8 @@ void Paint(TDIBSurface& picture, int32_t width, int32_t height, int32_t bits) {
       SetPixelValue(picture, x, y, static_cast<uint32_t>((y * 7919 + x * 104729) ^ (y << 11)) & mask);
     }
   }
-  for (size_t i = 0; i < picture.Palette().size(); ++i) picture.Palette()[i] = static_cast<uint32_t>(i * 0x010203) & 0xFFFFFF;
+  for (size_t i = 0; i < picture.Palette().size(); ++i)
+    picture.Palette()[i] = static_cast<uint32_t>(i * 0x010203) & 0xFFFFFF;
 }
 
 TEST(LayeredImageWriter, RoundTripsEveryBitCountKindAndKey) {
@@ -44,7 +45,8 @@ TEST(LayeredImageWriter, RoundTripsEveryBitCountKindAndKey) {
             if (with_alpha) {
               frame.Picture.SetAlphaChannel(true);
               for (int32_t y = 0; y < 9; ++y)
-                for (int32_t x = 0; x < 13 + f; ++x) frame.Picture.Alpha()->Row(y)[x] = static_cast<uint8_t>(x * 19 + y);
+                for (int32_t x = 0; x < 13 + f; ++x)
+                  frame.Picture.Alpha()->Row(y)[x] = static_cast<uint8_t>(x * 19 + y);
             }
           }
           const std::string file = list.SaveToBytes(kind, 75);

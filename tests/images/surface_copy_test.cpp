@@ -1,8 +1,9 @@
+#include "images/surface_copy.h"
+
 #include <gtest/gtest.h>
 
 #include "images/mosa_frames.h"
 #include "images/picture_pixels.h"
-#include "images/surface_copy.h"
 #include "layered_image_support.h"
 #include "render/dibx.h"
 #include "render/layered_picture_loader.h"

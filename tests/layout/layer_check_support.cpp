@@ -71,10 +71,9 @@ bool MayUse(const LayerTable& table, const LayerRow& from, const LayerRow& to) {
 // The C and C++ standard headers that carry an extension; every header without one is taken as
 // the C++ library's.
 bool IsStandardHeader(const std::string& header) {
-  static const std::set<std::string> kCHeaders = {"assert.h", "ctype.h",  "errno.h",  "float.h",   "inttypes.h",
-                                                    "limits.h", "locale.h", "math.h",   "setjmp.h",  "signal.h",
-                                                    "stdarg.h", "stddef.h", "stdint.h", "stdio.h",   "stdlib.h",
-                                                    "string.h", "time.h",   "wchar.h"};
+  static const std::set<std::string> kCHeaders = {
+      "assert.h", "ctype.h",  "errno.h",  "float.h",  "inttypes.h", "limits.h", "locale.h", "math.h", "setjmp.h",
+      "signal.h", "stdarg.h", "stddef.h", "stdint.h", "stdio.h",    "stdlib.h", "string.h", "time.h", "wchar.h"};
   return header.find('.') == std::string::npos || kCHeaders.count(header) != 0;
 }
 
@@ -228,9 +227,11 @@ std::vector<std::string> CheckLinkLists(const LayerTable& table, const std::stri
       continue;
     }
     for (const std::string& link : links)
-      if (expected.count(link) == 0) problems.push_back(library + ": links " + link + ", which layers.txt does not give it");
+      if (expected.count(link) == 0)
+        problems.push_back(library + ": links " + link + ", which layers.txt does not give it");
     for (const std::string& link : expected)
-      if (links.count(link) == 0) problems.push_back(library + ": does not link " + link + ", which layers.txt gives it");
+      if (links.count(link) == 0)
+        problems.push_back(library + ": does not link " + link + ", which layers.txt gives it");
   }
   return problems;
 }

@@ -19,8 +19,8 @@ struct LayerRow {
 
 struct LayerTable {
   std::vector<LayerRow> rows;
-  std::map<std::string, std::string> link_targets;             // headers name -> target, "-" for none
-  std::map<std::string, std::vector<std::string>> includes;    // headers name -> headers and prefixes
+  std::map<std::string, std::string> link_targets;           // headers name -> target, "-" for none
+  std::map<std::string, std::vector<std::string>> includes;  // headers name -> headers and prefixes
 };
 
 // Raises std::runtime_error for a malformed row, naming its line.

@@ -72,28 +72,31 @@ TEST(Layering, TheCheckerCatchesForbiddenIncludesAndLinkMismatches) {
       {"src/files/stream.h", "#pragma once\n"},
       {"src/view/paint.cpp",
        "#include \"base/clock.h\"\n"
-       "#include \"files/stream.h\"\n"        // a library beside it, not below
-       "#include \"base/sdl/window.h\"\n"     // a private backend
-       "#include <zlib.h>\n"                  // third-party headers not given to the row
-       "#include <made_up.h>\n"               // headers of no row
-       "#include \"view/missing.h\"\n"},      // no such file
+       "#include \"files/stream.h\"\n"     // a library beside it, not below
+       "#include \"base/sdl/window.h\"\n"  // a private backend
+       "#include <zlib.h>\n"               // third-party headers not given to the row
+       "#include <made_up.h>\n"            // headers of no row
+       "#include \"view/missing.h\"\n"},   // no such file
       {"tools/pack/main.cpp", "#include \"files/stream.h\"\n#include \"local.h\"\n"},
       {"tools/pack/local.h", "#pragma once\n"},
   };
-  EXPECT_EQ(CheckIncludes(table, files), (std::vector<std::string>{
-                                             "src/view/paint.cpp:2: view may not include \"files/stream.h\"",
-                                             "src/view/paint.cpp:3: view may not include \"base/sdl/window.h\" "
-                                             "(private to orva_base)",
-                                             "src/view/paint.cpp:4: <zlib.h> (zlib) is not for view",
-                                             "src/view/paint.cpp:5: <made_up.h> belongs to no headers row of layers.txt",
-                                             "src/view/paint.cpp:6: \"view/missing.h\" is not a file of the tree",
-                                         }));
+  EXPECT_EQ(CheckIncludes(table, files),
+            (std::vector<std::string>{
+                "src/view/paint.cpp:2: view may not include \"files/stream.h\"",
+                "src/view/paint.cpp:3: view may not include \"base/sdl/window.h\" "
+                "(private to orva_base)",
+                "src/view/paint.cpp:4: <zlib.h> (zlib) is not for view",
+                "src/view/paint.cpp:5: <made_up.h> belongs to no headers row of layers.txt",
+                "src/view/paint.cpp:6: \"view/missing.h\" is not a file of the tree",
+            }));
 
-  const std::string matching = "orva_base: orva_options\norva_files: orva_options orva_base ZLIB::ZLIB\n"
-                               "orva_view: orva_options orva_base\n";
+  const std::string matching =
+      "orva_base: orva_options\norva_files: orva_options orva_base ZLIB::ZLIB\n"
+      "orva_view: orva_options orva_base\n";
   EXPECT_TRUE(CheckLinkLists(table, matching).empty()) << Lines(CheckLinkLists(table, matching));
-  const std::string drifted = "orva_base: orva_options\norva_files: orva_options orva_base\n"
-                              "orva_view: orva_options orva_base orva_files\norva_extra: orva_base\n";
+  const std::string drifted =
+      "orva_base: orva_options\norva_files: orva_options orva_base\n"
+      "orva_view: orva_options orva_base orva_files\norva_extra: orva_base\n";
   EXPECT_EQ(CheckLinkLists(table, drifted), (std::vector<std::string>{
                                                 "orva_extra: no row in layers.txt",
                                                 "orva_files: does not link ZLIB::ZLIB, which layers.txt gives it",

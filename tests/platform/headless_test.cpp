@@ -38,8 +38,8 @@ TEST(VirtualClock, LocalTimeStartsAtTheFixedMomentAndFollowsTheVirtualTime) {
 TEST(StreamMessageBoxes, WriteCaptionAndTextAndAnswerWithTheEndingChoice) {
   std::ostringstream sink;
   HeadlessPlatform p = CreateHeadlessPlatform(sink, LocalDateTime{2001, 1, 1, 0, 0, 0, 0, 2});
-  MessageRequest question{"情報", "ディスクを入れてください", MessageIcon::kInformation,
-                          MessageButtons::kOkCancel, MessageChoice::kCancel};
+  MessageRequest question{"情報", "ディスクを入れてください", MessageIcon::kInformation, MessageButtons::kOkCancel,
+                          MessageChoice::kCancel};
   EXPECT_EQ(p.services.message_boxes->Show(question), MessageChoice::kCancel);
   MessageRequest note{"警告", "スタートページがありません", MessageIcon::kWarning, MessageButtons::kOk,
                       MessageChoice::kCancel};

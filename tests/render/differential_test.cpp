@@ -43,20 +43,48 @@ struct Trial {
 
 void RunTrial(const Trial& t, TDIBX& dst, TDIBX& src, TDIBX& mask) {
   switch (t.operation) {
-    case 0: dst.FillRect(t.rect, t.colour); break;
-    case 1: dst.BlendFillRect(t.rect, t.colour, t.alpha); break;
-    case 2: dst.AddFillRect(t.rect, t.colour); break;
-    case 3: dst.SubFillRect(t.rect, t.colour); break;
-    case 4: dst.Draw(t.x, t.y, src, t.src_rect, t.keyed, t.mirror_h, t.mirror_v); break;
-    case 5: dst.DrawAlpha(t.x, t.y, src, t.src_rect, t.keyed, t.mirror_h, t.mirror_v, t.alpha); break;
-    case 6: dst.DrawAdd(t.x, t.y, src, t.src_rect, t.keyed, t.mirror_h, t.mirror_v, t.alpha); break;
-    case 7: dst.DrawMasked(t.x, t.y, src, t.src_rect, t.mirror_h, t.mirror_v, mask); break;
-    case 8: dst.DrawMaskedAlpha(t.x, t.y, src, t.src_rect, t.mirror_h, t.mirror_v, mask, t.alpha); break;
-    case 9: dst.DrawMaskedAdd(t.x, t.y, src, t.src_rect, t.mirror_h, t.mirror_v, mask, t.alpha); break;
-    case 10: dst.StretchDraw(t.rect, src, t.src_rect, t.keyed, t.mirror_h, t.mirror_v, t.alpha); break;
-    case 11: dst.StretchDrawMasked(t.rect, src, t.src_rect, t.mirror_h, t.mirror_v, mask, t.alpha); break;
-    case 12: dst.StretchDrawAdd(t.rect, src, t.src_rect, t.keyed, t.mirror_h, t.mirror_v, t.alpha); break;
-    case 13: dst.StretchDrawMaskedAdd(t.rect, src, t.src_rect, t.mirror_h, t.mirror_v, mask, t.alpha); break;
+    case 0:
+      dst.FillRect(t.rect, t.colour);
+      break;
+    case 1:
+      dst.BlendFillRect(t.rect, t.colour, t.alpha);
+      break;
+    case 2:
+      dst.AddFillRect(t.rect, t.colour);
+      break;
+    case 3:
+      dst.SubFillRect(t.rect, t.colour);
+      break;
+    case 4:
+      dst.Draw(t.x, t.y, src, t.src_rect, t.keyed, t.mirror_h, t.mirror_v);
+      break;
+    case 5:
+      dst.DrawAlpha(t.x, t.y, src, t.src_rect, t.keyed, t.mirror_h, t.mirror_v, t.alpha);
+      break;
+    case 6:
+      dst.DrawAdd(t.x, t.y, src, t.src_rect, t.keyed, t.mirror_h, t.mirror_v, t.alpha);
+      break;
+    case 7:
+      dst.DrawMasked(t.x, t.y, src, t.src_rect, t.mirror_h, t.mirror_v, mask);
+      break;
+    case 8:
+      dst.DrawMaskedAlpha(t.x, t.y, src, t.src_rect, t.mirror_h, t.mirror_v, mask, t.alpha);
+      break;
+    case 9:
+      dst.DrawMaskedAdd(t.x, t.y, src, t.src_rect, t.mirror_h, t.mirror_v, mask, t.alpha);
+      break;
+    case 10:
+      dst.StretchDraw(t.rect, src, t.src_rect, t.keyed, t.mirror_h, t.mirror_v, t.alpha);
+      break;
+    case 11:
+      dst.StretchDrawMasked(t.rect, src, t.src_rect, t.mirror_h, t.mirror_v, mask, t.alpha);
+      break;
+    case 12:
+      dst.StretchDrawAdd(t.rect, src, t.src_rect, t.keyed, t.mirror_h, t.mirror_v, t.alpha);
+      break;
+    case 13:
+      dst.StretchDrawMaskedAdd(t.rect, src, t.src_rect, t.mirror_h, t.mirror_v, mask, t.alpha);
+      break;
     case 14:
       dst.TileDrawAlpha(t.rect, t.h_gap, t.v_gap, src, t.src_rect, t.keyed, t.origin_x, t.origin_y, t.alpha);
       break;
@@ -67,10 +95,18 @@ void RunTrial(const Trial& t, TDIBX& dst, TDIBX& src, TDIBX& mask) {
       dst.TileStretchDraw(t.rect, 7, 5, t.h_gap, t.v_gap, src, t.src_rect, t.keyed, t.origin_x, t.origin_y, t.alpha,
                           t.keyed);
       break;
-    case 17: dst.PatternFillRect(t.rect, src, t.mirror_h, t.mirror_v, t.origin_x, t.origin_y); break;
-    case 18: dst.Assign(src); break;
-    case 19: dst.Draw(t.x, t.y, dst, t.src_rect, t.keyed, t.mirror_h, t.mirror_v); break;  // onto itself
-    case 20: dst.DrawColorMasked(t.x, t.y, mask, t.src_rect, t.mirror_h, t.mirror_v, t.colour, t.alpha); break;
+    case 17:
+      dst.PatternFillRect(t.rect, src, t.mirror_h, t.mirror_v, t.origin_x, t.origin_y);
+      break;
+    case 18:
+      dst.Assign(src);
+      break;
+    case 19:
+      dst.Draw(t.x, t.y, dst, t.src_rect, t.keyed, t.mirror_h, t.mirror_v);
+      break;  // onto itself
+    case 20:
+      dst.DrawColorMasked(t.x, t.y, mask, t.src_rect, t.mirror_h, t.mirror_v, t.colour, t.alpha);
+      break;
   }
 }
 
@@ -105,7 +141,8 @@ TEST(DifferentialTest, FastPathsMatchTheReferenceAtEveryDepth) {
     Trial t{};
     t.operation = static_cast<int>(random() % kOperations);
     t.rect = TRect{pick(-10, w), pick(-10, h), pick(-5, w + 80), pick(-5, h + 20)};
-    t.src_rect = random() % 3 == 0 ? src->GetBounds() : TRect{pick(-5, sw), pick(-5, sh), pick(0, sw + 5), pick(0, sh + 5)};
+    t.src_rect =
+        random() % 3 == 0 ? src->GetBounds() : TRect{pick(-5, sw), pick(-5, sh), pick(0, sw + 5), pick(0, sh + 5)};
     t.x = random() % 3 == 0 ? 0 : pick(-30, w + 5);
     t.y = random() % 3 == 0 ? 0 : pick(-10, h + 5);
     t.keyed = random() % 2;
@@ -129,8 +166,8 @@ TEST(DifferentialTest, FastPathsMatchTheReferenceAtEveryDepth) {
       PathScope scope(path);
       RunTrial(t, *fast, *src, *mask);
       ASSERT_EQ(Pixels(*fast), Pixels(*reference))
-          << "trial " << trial << " operation " << t.operation << " bits " << bits << " path "
-          << static_cast<int>(path) << " alpha " << t.alpha << " mirror " << t.mirror_h << t.mirror_v;
+          << "trial " << trial << " operation " << t.operation << " bits " << bits << " path " << static_cast<int>(path)
+          << " alpha " << t.alpha << " mirror " << t.mirror_h << t.mirror_v;
     }
   }
 }

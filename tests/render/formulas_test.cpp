@@ -11,8 +11,17 @@ namespace {
 using test::MakeSurface;
 using test::PathScope;
 
-enum class Op { kBlendFill, kAddFill, kSubFill, kDrawAlpha, kDrawAdd, kDrawMasked, kDrawMaskedAlpha, kDrawMaskedAdd,
-                kStretchAlpha };
+enum class Op {
+  kBlendFill,
+  kAddFill,
+  kSubFill,
+  kDrawAlpha,
+  kDrawAdd,
+  kDrawMasked,
+  kDrawMaskedAlpha,
+  kDrawMaskedAdd,
+  kStretchAlpha
+};
 
 struct FormulaCase {
   const char* name;
@@ -54,8 +63,7 @@ const FormulaCase kCases[] = {
     {"blend fill 15", 15, Op::kBlendFill, 0x0000, 0x7FFF, 128, 0, 0x3DEF},
     {"add 15 saturates red", 15, Op::kDrawAdd, 0x7C00, 0x7C00, 255, 0, 0x7C00},
     {"mask 15", 15, Op::kDrawMasked, 0x0000, 0x7FFF, 0, 128, 0x3DEF},
-    {"the unused top bit of 5-5-5 is dropped by blending", 15, Op::kDrawAlpha, 0x8000, 0x8000 | 0x7FFF, 128, 0,
-     0x3DEF},
+    {"the unused top bit of 5-5-5 is dropped by blending", 15, Op::kDrawAlpha, 0x8000, 0x8000 | 0x7FFF, 128, 0, 0x3DEF},
     {"mask add 15", 15, Op::kDrawMaskedAdd, 0x0421, 0x7FFF, 255, 255, 0x7FFF},
 };
 
@@ -71,15 +79,33 @@ TEST_P(FormulaTest, EveryFamilyGivesTheChannelFormula) {
     auto mask = MakeSurface(kWidth, 2, 8, c.mask);
     const TRect all{0, 0, kWidth, 2};
     switch (c.op) {
-      case Op::kBlendFill: dst->BlendFillRect(all, c.s, c.alpha); break;
-      case Op::kAddFill: dst->AddFillRect(all, c.s); break;
-      case Op::kSubFill: dst->SubFillRect(all, c.s); break;
-      case Op::kDrawAlpha: dst->DrawAlpha(0, 0, *src, all, false, false, false, c.alpha); break;
-      case Op::kDrawAdd: dst->DrawAdd(0, 0, *src, all, false, false, false, c.alpha); break;
-      case Op::kDrawMasked: dst->DrawMasked(0, 0, *src, all, false, false, *mask); break;
-      case Op::kDrawMaskedAlpha: dst->DrawMaskedAlpha(0, 0, *src, all, false, false, *mask, c.alpha); break;
-      case Op::kDrawMaskedAdd: dst->DrawMaskedAdd(0, 0, *src, all, false, false, *mask, c.alpha); break;
-      case Op::kStretchAlpha: dst->StretchDraw(all, *src, all, false, false, false, c.alpha); break;
+      case Op::kBlendFill:
+        dst->BlendFillRect(all, c.s, c.alpha);
+        break;
+      case Op::kAddFill:
+        dst->AddFillRect(all, c.s);
+        break;
+      case Op::kSubFill:
+        dst->SubFillRect(all, c.s);
+        break;
+      case Op::kDrawAlpha:
+        dst->DrawAlpha(0, 0, *src, all, false, false, false, c.alpha);
+        break;
+      case Op::kDrawAdd:
+        dst->DrawAdd(0, 0, *src, all, false, false, false, c.alpha);
+        break;
+      case Op::kDrawMasked:
+        dst->DrawMasked(0, 0, *src, all, false, false, *mask);
+        break;
+      case Op::kDrawMaskedAlpha:
+        dst->DrawMaskedAlpha(0, 0, *src, all, false, false, *mask, c.alpha);
+        break;
+      case Op::kDrawMaskedAdd:
+        dst->DrawMaskedAdd(0, 0, *src, all, false, false, *mask, c.alpha);
+        break;
+      case Op::kStretchAlpha:
+        dst->StretchDraw(all, *src, all, false, false, false, c.alpha);
+        break;
     }
     for (int32_t y = 0; y < 2; ++y) {
       for (int32_t x = 0; x < kWidth; ++x) {
@@ -94,10 +120,14 @@ INSTANTIATE_TEST_SUITE_P(Paths, FormulaTest,
                                            PixelPath::kAvx2),
                          [](const auto& info) {
                            switch (info.param) {
-                             case PixelPath::kGeneric: return "Generic";
-                             case PixelPath::kPortable: return "Portable";
-                             case PixelPath::kSse2: return "Sse2";
-                             case PixelPath::kAvx2: return "Avx2";
+                             case PixelPath::kGeneric:
+                               return "Generic";
+                             case PixelPath::kPortable:
+                               return "Portable";
+                             case PixelPath::kSse2:
+                               return "Sse2";
+                             case PixelPath::kAvx2:
+                               return "Avx2";
                            }
                            return "Unknown";
                          });

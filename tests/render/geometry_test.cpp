@@ -50,7 +50,7 @@ TEST(ClipTest, MirroredCopiesLoseTheFarEdgeOfTheSource) {
     int32_t at;
   };
   const Case cases[] = {
-      {-10, true, {10, 9, 8}, 0},    // the 10 rightmost columns are gone, the rest mirrored
+      {-10, true, {10, 9, 8}, 0},  // the 10 rightmost columns are gone, the rest mirrored
       {-10, false, {11, 12, 13}, 0},
       {10, true, {20, 19, 18}, 10},  // cut on the right: the source's left columns go
       {10, false, {1, 2, 3}, 10},
@@ -314,9 +314,9 @@ TEST(SurfaceTest, ColorToPixelPlacesTruncatedChannels) {
     int32_t colour;
     int32_t expected;
   };
-  const Case cases[] = {{32, 0x00FF8040, 0x4080FF}, {16, 0x00FF8040, 0x441F}, {15, 0x00FF8040, 0x221F},
-                        {32, -1, -1},               {16, -5, -1},           {8, 0x00FF8040, 0x00FF8040},
-                        {24, 0x00FF8040, 0x00FF8040}};
+  const Case cases[] = {
+      {32, 0x00FF8040, 0x4080FF},  {16, 0x00FF8040, 0x441F},    {15, 0x00FF8040, 0x221F}, {32, -1, -1}, {16, -5, -1},
+      {8, 0x00FF8040, 0x00FF8040}, {24, 0x00FF8040, 0x00FF8040}};
   for (const Case& c : cases) EXPECT_EQ(MakeSurface(1, 1, c.bits)->ColorToPixel(c.colour), c.expected) << c.bits;
 }
 

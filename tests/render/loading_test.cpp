@@ -1,7 +1,7 @@
 // Loading BMP and PNG pictures into surfaces of every depth, saving, and damaged files.
 
-#include <png.h>
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <filesystem>
 #include <fstream>
@@ -61,9 +61,15 @@ std::string MakeBmp(const BmpLayout& layout) {
       const uint32_t c = kPicture[i];
       const uint32_t red = c >> 16 & 0xFF, green = c >> 8 & 0xFF, blue = c & 0xFF;
       switch (layout.bits) {
-        case 1: if (i & 1) row[0] = static_cast<uint8_t>(row[0] | (0x80 >> x)); break;
-        case 4: row[static_cast<size_t>(x / 2)] |= static_cast<uint8_t>((i & 15) << ((x & 1) ? 0 : 4)); break;
-        case 8: row[static_cast<size_t>(x)] = static_cast<uint8_t>(i); break;
+        case 1:
+          if (i & 1) row[0] = static_cast<uint8_t>(row[0] | (0x80 >> x));
+          break;
+        case 4:
+          row[static_cast<size_t>(x / 2)] |= static_cast<uint8_t>((i & 15) << ((x & 1) ? 0 : 4));
+          break;
+        case 8:
+          row[static_cast<size_t>(x)] = static_cast<uint8_t>(i);
+          break;
         case 16: {
           const uint32_t v = layout.masks.empty() || layout.masks[1] == 0x03E0
                                  ? (red >> 3) << 10 | (green >> 3) << 5 | blue >> 3
@@ -90,9 +96,7 @@ std::string MakeBmp(const BmpLayout& layout) {
   return w.Take();
 }
 
-std::span<const uint8_t> Bytes(const std::string& s) {
-  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
-}
+std::span<const uint8_t> Bytes(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
 
 // kPicture reduced to what a surface of the depth holds.
 std::vector<uint32_t> Expected(int32_t bits, int32_t source_bits = 24) {
@@ -106,9 +110,15 @@ std::vector<uint32_t> Expected(int32_t bits, int32_t source_bits = 24) {
       b = b >> 3 << 3;
     }
     switch (bits) {
-      case 15: out.push_back((r >> 3) << 10 | (g >> 3) << 5 | b >> 3); break;
-      case 16: out.push_back((r >> 3) << 11 | (g >> 2) << 5 | b >> 3); break;
-      default: out.push_back(r << 16 | g << 8 | b); break;
+      case 15:
+        out.push_back((r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
+        break;
+      case 16:
+        out.push_back((r >> 3) << 11 | (g >> 2) << 5 | b >> 3);
+        break;
+      default:
+        out.push_back(r << 16 | g << 8 | b);
+        break;
     }
   }
   return out;
@@ -231,7 +241,8 @@ TEST(LoadingTest, UnknownSignaturesAndLayeredImagesThroughTheRegisteredReader) {
 }
 
 TEST(LoadingTest, SaveWritesA24BitBitmapThatLoadsBack) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("orva-render-" + std::to_string(getpid()));
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("orva-render-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   auto surface = MakeSurface(1, 1, 16);
   ASSERT_TRUE(surface->LoadFromStream(Bytes(MakeBmp({24})), 0));
@@ -304,9 +315,11 @@ TEST(LoadingTest, DamagedPicturesRaiseAndLeaveTheSurface) {
       ADD_FAILURE() << "no error";
     } catch (const EOrvaError& e) {
       const std::string message = e.what();
-      if (c.message) EXPECT_EQ(message, c.message);
-      else EXPECT_TRUE(message == "Bitmap image is not valid" || message.rfind("PNG image is not valid: ", 0) == 0)
-          << message;
+      if (c.message)
+        EXPECT_EQ(message, c.message);
+      else
+        EXPECT_TRUE(message == "Bitmap image is not valid" || message.rfind("PNG image is not valid: ", 0) == 0)
+            << message;
     }
     EXPECT_EQ(surface->GetWidth(), 2);
     EXPECT_EQ(Pixels(*surface), std::vector<uint32_t>(4, 5));

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "authoring/archive_builder.h"
 #include "core/byte_writer.h"
 #include "core/error.h"
 #include "core/limits.h"
-#include "authoring/archive_builder.h"
 #include "resources/file_collection.h"
 #include "resources_support.h"
 
@@ -32,8 +32,8 @@ std::string Int32(int32_t v) {
 
 // A good version-102 archive of two entries, to damage.
 std::string GoodArchive() {
-  return BuildArchive(102, {MakeBuiltEntry("a.txt", std::string(100, 'a'), false),
-                            MakeBuiltEntry("b.txt", "bbbb", true)});
+  return BuildArchive(102,
+                      {MakeBuiltEntry("a.txt", std::string(100, 'a'), false), MakeBuiltEntry("b.txt", "bbbb", true)});
 }
 
 std::string Truncated(std::string s, size_t drop) { return s.substr(0, s.size() - drop); }
@@ -70,7 +70,8 @@ std::vector<MalformedCase> Cases() {
   return {
       {"empty", "", nullptr, "damaged archive directory: the header would run past the end"},
       {"magic only", "vf", nullptr, "damaged archive directory: the header would run past the end"},
-      {"no count", Header(102, 0).substr(0, 7), nullptr, "damaged archive directory: the header would run past the end"},
+      {"no count", Header(102, 0).substr(0, 7), nullptr,
+       "damaged archive directory: the header would run past the end"},
       {"negative count", Header(102, -1) + std::string(64, '\0'), nullptr,
        "damaged archive directory: -1 entries cannot fit in the 64 bytes left"},
       {"huge count", Header(102, 0x10000000) + std::string(64, '\0'), nullptr,
@@ -85,7 +86,8 @@ std::vector<MalformedCase> Cases() {
        "damaged archive directory: the offsets run past the end"},
       {"flags cut short", Truncated(BuildArchive(102, {MakeBuiltEntry("abcdefghij", "", true)}), 5), nullptr,
        "damaged archive directory: the entry flags run past the end"},
-      {"entry beyond the end", WithEntryBeyondTheEnd(), "b.txt", "b.txt: the entry's data lies beyond the end of the archive"},
+      {"entry beyond the end", WithEntryBeyondTheEnd(), "b.txt",
+       "b.txt: the entry's data lies beyond the end of the archive"},
       {"negative size", WithDecreasingOffsets(), "a.txt", "a.txt: the entry's data lies beyond the end of the archive"},
       {"damaged zlib", WithBadZlib(), "a.txt", "a.txt: damaged compressed data"},
   };
@@ -94,7 +96,8 @@ std::vector<MalformedCase> Cases() {
 TEST(ArchiveMalformed, EntryCountAtTheLimitAndOnePast) {
   for (const int64_t count : {limits::kMaxArchiveEntries, limits::kMaxArchiveEntries + 1}) {
     // Version 0: empty names and 4-byte offsets, all zero.
-    const std::string bytes = Int32(static_cast<int32_t>(count)) + std::string(static_cast<size_t>(count * 8 + 4), '\0');
+    const std::string bytes =
+        Int32(static_cast<int32_t>(count)) + std::string(static_cast<size_t>(count * 8 + 4), '\0');
     auto big = std::make_unique<TQnBigMemoryStream>();
     big->WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
     big->SetPosition(0);

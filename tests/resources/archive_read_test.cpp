@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "authoring/archive_builder.h"
 #include "core/byte_writer.h"
 #include "core/encoding.h"
 #include "core/error.h"
-#include "authoring/archive_builder.h"
 #include "resources/archive_directory.h"
 #include "resources/big_file_stream.h"
 #include "resources/file_collection.h"
@@ -31,8 +31,8 @@ std::string Extracted(TVrFileCollection& table, std::string_view name) {
 // Every version the reader accepts: which fields exist and whether names and offsets are scrambled.
 struct VersionCase {
   int32_t version;
-  bool flags;       // stored flags, timestamps, CRCs
-  bool crc_kinds;   // CRC kinds
+  bool flags;      // stored flags, timestamps, CRCs
+  bool crc_kinds;  // CRC kinds
   bool scrambled;
 };
 

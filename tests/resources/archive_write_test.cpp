@@ -4,10 +4,10 @@
 
 #include <ctime>
 
+#include "authoring/archive_builder.h"
 #include "core/byte_writer.h"
 #include "core/encoding.h"
 #include "core/error.h"
-#include "authoring/archive_builder.h"
 #include "resources/archive_writer.h"
 #include "resources/file_collection.h"
 #include "resources/zlib_codec.h"
@@ -16,7 +16,9 @@
 namespace orva {
 namespace {
 
-std::span<const uint8_t> BytesOf(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
+std::span<const uint8_t> BytesOf(const std::string& s) {
+  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
 
 int64_t CompressedSize(const std::string& plain) {
   TMemoryStream packed;

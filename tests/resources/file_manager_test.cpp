@@ -6,10 +6,10 @@
 #include <deque>
 #include <filesystem>
 
+#include "authoring/archive_builder.h"
 #include "core/encoding.h"
 #include "core/error.h"
 #include "core/stop_flag.h"
-#include "authoring/archive_builder.h"
 #include "resources/local_names.h"
 #include "resources_support.h"
 
@@ -46,10 +46,10 @@ TEST(FileManager, LooksInTheBaseFolderThenTheSourcesInOrderThenTheDiscs) {
   test::ScratchFolder disc;
   Title title({disc.Path()});
   TVrFileManager& m = *title.manager;
-  m.AddArchive(title.Archive("a.dat", {MakeBuiltEntry("shared.txt", "from a", false),
-                                       MakeBuiltEntry("only_a.txt", "a only", true)}));
-  m.AddArchive(title.Archive("b.dat", {MakeBuiltEntry("shared.txt", "from b", false),
-                                       MakeBuiltEntry("base.txt", "from archive", false)}));
+  m.AddArchive(title.Archive(
+      "a.dat", {MakeBuiltEntry("shared.txt", "from a", false), MakeBuiltEntry("only_a.txt", "a only", true)}));
+  m.AddArchive(title.Archive(
+      "b.dat", {MakeBuiltEntry("shared.txt", "from b", false), MakeBuiltEntry("base.txt", "from archive", false)}));
   title.folder.Write("title/base.txt", "from folder");
   disc.Write("disc.txt", "from disc");
   disc.Write("only_a.txt", "disc copy");
@@ -123,10 +123,9 @@ TEST(FileManager, CachesByUpperCasedNameWithinFourMebibytes) {
   Title title;
   TVrFileManager& m = *title.manager;
   const std::string mib(1 << 20, 'x');
-  m.AddArchive(title.Archive("data.dat", {MakeBuiltEntry("bg.mos", "picture", false),
-                                          MakeBuiltEntry("m1", mib, false), MakeBuiltEntry("m2", mib, false),
-                                          MakeBuiltEntry("m3", mib, false), MakeBuiltEntry("m4", mib, false),
-                                          MakeBuiltEntry("empty", "", true)}));
+  m.AddArchive(title.Archive("data.dat", {MakeBuiltEntry("bg.mos", "picture", false), MakeBuiltEntry("m1", mib, false),
+                                          MakeBuiltEntry("m2", mib, false), MakeBuiltEntry("m3", mib, false),
+                                          MakeBuiltEntry("m4", mib, false), MakeBuiltEntry("empty", "", true)}));
   EXPECT_EQ(Loaded(m, "BG.MOS"), "picture");
   EXPECT_EQ(Loaded(m, "bg.mos"), "picture");
   EXPECT_EQ(m.CachedFileCount(), 1);
@@ -188,8 +187,8 @@ TEST(FileManager, RangesCoverTheStoredBytes) {
 TEST(FileManager, WorkFilesLiveInAPrivateFolderUntilTheManagerGoes) {
   Title title;
   TVrFileManager& m = *title.manager;
-  m.AddArchive(title.Archive("data.dat", {MakeBuiltEntry("op.wmv", "movie bytes", true),
-                                          MakeBuiltEntry("cur.ani", "cursor", false)}));
+  m.AddArchive(title.Archive(
+      "data.dat", {MakeBuiltEntry("op.wmv", "movie bytes", true), MakeBuiltEntry("cur.ani", "cursor", false)}));
   title.folder.Write("title/local.wav", "local");
   const std::string temp = m.TempFolder();
   EXPECT_EQ(temp.rfind(title.folder.Path() + "orvaplayer-", 0), 0u);

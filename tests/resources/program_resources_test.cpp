@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "authoring/archive_builder.h"
 #include "core/byte_writer.h"
 #include "core/error.h"
-#include "authoring/archive_builder.h"
 #include "resources/big_file_stream.h"
 #include "resources/file_collection.h"
 #include "resources/file_manager.h"
@@ -34,8 +34,8 @@ const std::string kArchive =
     BuildArchive(102, {MakeBuiltEntry("a.txt", "alpha", false), MakeBuiltEntry("b.txt", "beta", true)}) + "vf";
 
 TEST(ProgramResources, FindsNamedResourcesIgnoringCase) {
-  const std::string program =
-      BuildProgramWithResources({{"DATA", "MADEWITH", "logo"}, {"BINTYPE", "DUMMY", kArchive}, {"BINTYPE", "OTHER", "x"}});
+  const std::string program = BuildProgramWithResources(
+      {{"DATA", "MADEWITH", "logo"}, {"BINTYPE", "DUMMY", kArchive}, {"BINTYPE", "OTHER", "x"}});
   const auto dummy = Find(program, "bintype", "Dummy");
   ASSERT_TRUE(dummy);
   EXPECT_EQ(program.substr(static_cast<size_t>(dummy->offset), static_cast<size_t>(dummy->size)), kArchive);
@@ -55,8 +55,8 @@ TEST(ProgramResources, FindsNamedResourcesIgnoringCase) {
 TEST(ProgramResources, ReadsTheResourceArchiveInPlace) {
   test::ScratchFolder folder;
   const std::string program = BuildProgramWithResources({{"BINTYPE", "DUMMY", kArchive}});
-  const std::string appended = BuildArchive(102, {MakeBuiltEntry("a.txt", "appended", true),
-                                                  MakeBuiltEntry("c.txt", "gamma", true)});
+  const std::string appended =
+      BuildArchive(102, {MakeBuiltEntry("a.txt", "appended", true), MakeBuiltEntry("c.txt", "gamma", true)});
   ByteWriter tail;
   tail.I32(static_cast<int32_t>(program.size()));
   tail.Chars("oa");
@@ -78,7 +78,8 @@ TEST(ProgramResources, ReadsTheResourceArchiveInPlace) {
   EXPECT_EQ(FindProgramArchives(resource_only).resource, true);
   EXPECT_EQ(FindProgramArchives(resource_only).appended, false);
   // A resource that does not end in "vf" is not taken for an archive.
-  const std::string other = folder.Write("other.exe", BuildProgramWithResources({{"BINTYPE", "DUMMY", "not an archive"}}));
+  const std::string other =
+      folder.Write("other.exe", BuildProgramWithResources({{"BINTYPE", "DUMMY", "not an archive"}}));
   EXPECT_EQ(FindProgramArchives(other).resource, false);
 
   FileManagerSetup setup;

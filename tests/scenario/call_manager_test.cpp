@@ -6,13 +6,12 @@
 
 #include <random>
 
-#include "scenario/call_manager_rows.h"
-#include "script/builtins/system_variable_rows.h"
-
 #include "core/stop_flag.h"
+#include "scenario/call_manager_rows.h"
 #include "scenario/command_table.h"
 #include "scenario/page.h"
 #include "scenario/scenario_support.h"
+#include "script/builtins/system_variable_rows.h"
 #include "script/param.h"
 #include "script/param_collection.h"
 
@@ -90,9 +89,7 @@ TEST_F(CallManagerTest, BranchesFollowTheIndent) {
                            {kCalc, {"e:r = r + 100"}, 1},
                            {kCalc, {"e:r = r + 10000"}},
                        });
-  const struct {
-    int a, b, r;
-  } cases[] = {{1, 0, 10001}, {0, 1, 11010}, {0, 0, 10100}, {1, 1, 10001}};
+  const struct { int a, b, r; } cases[] = {{1, 0, 10001}, {0, 1, 11010}, {0, 0, 10100}, {1, 1, 10001}};
   for (const auto& c : cases) {
     store.FindVar("a")->Value()->SetInt(c.a);
     store.FindVar("b")->Value()->SetInt(c.b);
@@ -107,17 +104,17 @@ TEST_F(CallManagerTest, LoopsWithBreakAndContinue) {
   Globals({"i", "sum", "after"});
   // i = 0; while i < 10: i++; if i == 3 continue; if i == 6 break; sum += i
   AddPage("start.osb", {
-                           {kWhileInit, {"e:i = 0"}},                  // 0
-                           {kWhile, {"e:i < 10", "n:8"}},             // 1
-                           {kCalc, {"e:i = i + 1"}, 1},               // 2
-                           {kContinue, {"e:i == 3", "n:7"}, 1},       // 3
-                           {kBreak, {"e:i == 6", "n:8"}, 1},          // 4
-                           {kCalc, {"e:sum = sum + i"}, 1},           // 5
-                           {kLabel, {"s:next"}, 1},                   // 6
-                           {kWhileLoop, {"e:", "n:1"}, 1},            // 7
-                           {kCalc, {"e:after = 1"}},                  // 8
-                           {kBreak, {"e:TRUE", "n:-1"}},              // 9: leaves the page
-                           {kCalc, {"e:after = 2"}},                  // 10
+                           {kWhileInit, {"e:i = 0"}},            // 0
+                           {kWhile, {"e:i < 10", "n:8"}},        // 1
+                           {kCalc, {"e:i = i + 1"}, 1},          // 2
+                           {kContinue, {"e:i == 3", "n:7"}, 1},  // 3
+                           {kBreak, {"e:i == 6", "n:8"}, 1},     // 4
+                           {kCalc, {"e:sum = sum + i"}, 1},      // 5
+                           {kLabel, {"s:next"}, 1},              // 6
+                           {kWhileLoop, {"e:", "n:1"}, 1},       // 7
+                           {kCalc, {"e:after = 1"}},             // 8
+                           {kBreak, {"e:TRUE", "n:-1"}},         // 9: leaves the page
+                           {kCalc, {"e:after = 2"}},             // 10
                        });
   calls.Start("start.osb");
   Frame();
@@ -190,9 +187,7 @@ TEST_F(CallManagerTest, WaitCountsTheFramesAfterTheOneItBeganIn) {
 TEST_F(CallManagerTest, EventsRunBetweenMainFlowFramesAndNestWhileAHandlerWaits) {
   Globals({"main", "first", "second"});
   AddPage("start.osb", {{kCalc, {"e:main = main + 1"}, 0, false}, {kWhileLoop, {"e:", "n:0"}, 0, false}});
-  AddPage("first.osb", {{kCalc, {"e:first = 1"}},
-                        {kWait, {"e:", "e:32", "e:"}},
-                        {kCalc, {"e:first = 2"}}});
+  AddPage("first.osb", {{kCalc, {"e:first = 1"}}, {kWait, {"e:", "e:32", "e:"}}, {kCalc, {"e:first = 2"}}});
   AddPage("second.osb", {{kLabel, {"s:go"}}, {kCalc, {"e:second = second + 1"}}});
   auto button = std::make_shared<test::NamedSender>("button");
   calls.Start("start.osb");
@@ -298,7 +293,7 @@ TEST_F(CallManagerTest, PCResetWithoutAllInAHandlerRedirectsTheMainFlowOnceTheHa
   Frame(2);
   EXPECT_EQ(Int("handler"), 1);  // the handler runs to its end
   EXPECT_EQ(Int("main"), 0);
-  EXPECT_EQ(Int("after"), 1);    // the main flow resumed at command 1 of other.osb
+  EXPECT_EQ(Int("after"), 1);  // the main flow resumed at command 1 of other.osb
 }
 
 TEST_F(CallManagerTest, AResetWhosePageCannotBeLoadedIsPassed) {
@@ -399,8 +394,8 @@ TEST_F(CallManagerTest, WaitTimesCountIn32Bits) {
     int frames_to_done;  // 0: still waiting after ten frames
   } rows[] = {
       {"40", 4},
-      {"-5", 2},                // a negative time ends in the first counted frame
-      {"-2147483647 - 1", 0},   // wraps to a time of weeks
+      {"-5", 2},               // a negative time ends in the first counted frame
+      {"-2147483647 - 1", 0},  // wraps to a time of weeks
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.time);
@@ -426,9 +421,9 @@ TEST_F(CallManagerTest, RandomFlowNeverEscapesTheRunLoop) {
   auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<uint32_t>(n)); };
   const char* conditions[] = {"", "TRUE", "FALSE", "n % 2 == 0", "n = n + 1", "n % 7"};
   const char* pages[] = {"p0.osb", "p1.osb", "p2.osb", "p3.osb", "missing.osb"};
-  const uint8_t types[] = {kIf,    kElseif, kElse,      kLabel,    kJump,  kCall,     kExit,    kWait,
-                           kCalc,  kWhile,  kWhileInit, kWhileLoop, kBreak, kContinue, kPCReset, kReset,
-                           kDoEvent, kComment, kVarNew, kVarDel, kGameSave, kGameLoad, kTerminate};
+  const uint8_t types[] = {kIf,      kElseif,  kElse,      kLabel,     kJump,     kCall,     kExit,     kWait,
+                           kCalc,    kWhile,   kWhileInit, kWhileLoop, kBreak,    kContinue, kPCReset,  kReset,
+                           kDoEvent, kComment, kVarNew,    kVarDel,    kGameSave, kGameLoad, kTerminate};
   auto button = std::make_shared<test::NamedSender>("button");
   for (int round = 0; round < 300; ++round) {
     SCOPED_TRACE(round);
@@ -442,25 +437,54 @@ TEST_F(CallManagerTest, RandomFlowNeverEscapesTheRunLoop) {
         const std::string target = "n:" + std::to_string(pick(16) - 3);
         std::vector<std::string> fields;
         switch (type) {
-          case kIf: case kElseif: case kExit: case kCalc: case kWhileInit: case kGameLoad:
+          case kIf:
+          case kElseif:
+          case kExit:
+          case kCalc:
+          case kWhileInit:
+          case kGameLoad:
             fields = {condition};
             break;
-          case kLabel: case kComment: case kVarDel: fields = {"s:n"}; break;
-          case kJump: fields = {page, target, condition}; break;
-          case kCall: fields = {page, target, "s:n", condition, "l:n|"}; break;
-          case kWait: fields = {condition, "e:" + std::to_string(pick(3) * 20), condition}; break;
-          case kWhile: case kWhileLoop: case kBreak: case kContinue: fields = {condition, target}; break;
-          case kPCReset: case kReset: fields = {page, target, "n:" + std::to_string(pick(2))}; break;
-          case kVarNew: fields = {"s:n", "n:1", condition, "n:" + std::to_string(pick(4))}; break;
-          case kGameSave: fields = {condition, page, "n:0", condition}; break;
-          default: break;
+          case kLabel:
+          case kComment:
+          case kVarDel:
+            fields = {"s:n"};
+            break;
+          case kJump:
+            fields = {page, target, condition};
+            break;
+          case kCall:
+            fields = {page, target, "s:n", condition, "l:n|"};
+            break;
+          case kWait:
+            fields = {condition, "e:" + std::to_string(pick(3) * 20), condition};
+            break;
+          case kWhile:
+          case kWhileLoop:
+          case kBreak:
+          case kContinue:
+            fields = {condition, target};
+            break;
+          case kPCReset:
+          case kReset:
+            fields = {page, target, "n:" + std::to_string(pick(2))};
+            break;
+          case kVarNew:
+            fields = {"s:n", "n:1", condition, "n:" + std::to_string(pick(4))};
+            break;
+          case kGameSave:
+            fields = {condition, page, "n:0", condition};
+            break;
+          default:
+            break;
         }
         commands.push_back({type, fields, pick(3), pick(4) != 0, pick(8) == 0});
       }
       AddPage("r" + std::to_string(round) + "p" + std::to_string(p) + ".osb", commands);
     }
     // The pages of this round under the names the commands use.
-    for (int p = 0; p < 4; ++p) host.pages[pages[p]] = host.pages["r" + std::to_string(round) + "p" + std::to_string(p) + ".osb"];
+    for (int p = 0; p < 4; ++p)
+      host.pages[pages[p]] = host.pages["r" + std::to_string(round) + "p" + std::to_string(p) + ".osb"];
     TCallMan fresh(store, host);
     fresh.SetPassesPerFrame(1000);
     fresh.Start("p0.osb");
@@ -489,7 +513,7 @@ TEST(EventText, SplitsPageAndLabelShiftJisAware) {
       {"page.mos", "page.osb", "", false},
       {"page.osb:start", "page.osb", "start", true},
       {"dir\\a.osb", "dir\\a.osb", "", false},
-      {"a:b.osb", "a:b.osb", "", false},  // the "." after the ":" means no label
+      {"a:b.osb", "a:b.osb", "", false},              // the "." after the ":" means no label
       {"p.osb:\x83\x5C", "p.osb", "\x83\x5C", true},  // a "\\" that is a trail byte ends no page name
   };
   for (const auto& c : cases) {

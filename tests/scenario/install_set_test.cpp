@@ -23,7 +23,10 @@ std::string HandBuiltInstallSet(int version) {
   w.U8(1), w.U8(2);
   w.String("f"), w.String("g");
   for (int i = 0; i < 2 * 4 + 4; ++i) {
-    if (version < 100) w.I32(i); else w.I64(int64_t{i} << 33);
+    if (version < 100)
+      w.I32(i);
+    else
+      w.I64(int64_t{i} << 33);
   }
   w.U8(5);
   if (version >= 101) w.U8(6);

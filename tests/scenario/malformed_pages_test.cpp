@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/error.h"
 #include "authoring/page_listing.h"
+#include "core/error.h"
 #include "scenario/page_record.h"
 
 namespace orva {

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "authoring/expression_listing.h"
 #include "core/byte_writer.h"
 #include "core/encoding.h"
 #include "core/error.h"
-#include "authoring/expression_listing.h"
 #include "scenario/scenario_support.h"
 
 namespace orva {

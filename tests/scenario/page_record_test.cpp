@@ -76,7 +76,7 @@ TEST(PageRecord, SetSizesOtherThan21KeepTheFirst21BytesOrLeaveTheRestZero) {
     b.set_size = size;
     b.sets.assign(61, std::string(static_cast<size_t>(size), '\0'));
     b.sets[command_id::kBoxNew][0] = 0x01;
-    b.sets[command_id::kBoxNew][9] = static_cast<char>(0x80);  // PR_TOP... id 79, never created here
+    b.sets[command_id::kBoxNew][9] = static_cast<char>(0x80);                  // PR_TOP... id 79, never created here
     if (size > 21) b.sets[command_id::kBoxNew][22] = static_cast<char>(0xFF);  // beyond 21: ignored
     const PageRecord page = ReadPageRecord(b.Build());
     const PropertySet set = page.SetOf(command_id::kBoxNew);

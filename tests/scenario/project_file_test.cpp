@@ -47,10 +47,8 @@ TEST(ProjectFile, ReadsTheFieldsOfEachVersion) {
     const char* exit_page;
   };
   const Case cases[] = {
-      {103, true, false, ".wav.wma.ogg.mid", ""},
-      {104, false, false, ".wav.wma.ogg.mid", ""},
-      {106, false, true, ".wav.wma.ogg.mid", ""},
-      {109, false, true, ".ogg", ""},
+      {103, true, false, ".wav.wma.ogg.mid", ""}, {104, false, false, ".wav.wma.ogg.mid", ""},
+      {106, false, true, ".wav.wma.ogg.mid", ""}, {109, false, true, ".ogg", ""},
       {110, false, true, ".ogg", "exit.osb"},
   };
   for (const auto& c : cases) {

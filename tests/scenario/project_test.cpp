@@ -8,10 +8,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "authoring/archive_builder.h"
 #include "core/encoding.h"
 #include "core/stop_flag.h"
 #include "platform/headless/stderr_message_boxes.h"
-#include "authoring/archive_builder.h"
 #include "resources/file_manager.h"
 #include "scenario/call_manager.h"
 #include "scenario/event_queue.h"
@@ -32,8 +32,9 @@ class ProjectTest : public ::testing::Test {
  public:
   void SetUp() override {
     SetStopRequested(false);
-    folder = fs::temp_directory_path() / ("orva-project-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                          "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder = fs::temp_directory_path() /
+             ("orva-project-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(folder);
     FileManagerSetup setup;
     setup.message_boxes = &boxes;
@@ -63,8 +64,8 @@ class ProjectTest : public ::testing::Test {
     return p;
   }
   void Create() {
-    project = std::make_unique<TProject>(ProjectServices{store, *files, boxes, timing, events, rows,
-                                                         [] { return 0u; }, nullptr, nullptr});
+    project = std::make_unique<TProject>(
+        ProjectServices{store, *files, boxes, timing, events, rows, [] { return 0u; }, nullptr, nullptr});
     files->SetDiscHost(project.get());
     project->Create(false, folder.string());
   }
@@ -141,7 +142,8 @@ TEST_F(ProjectTest, MissingStreamedMediaAreSkippedWhileOtherFilesAskForTheirDisc
   EXPECT_FALSE(project->EnsureAvailable(""));
   // A missing picture on disc 2 asks for it; a run without a person gives up and ends.
   EXPECT_FALSE(project->EnsureAvailable("data\\picture.png"));
-  EXPECT_NE(messages.str().find("ディスク2を入れてから[OK]をクリックしてください"), std::string::npos) << messages.str();
+  EXPECT_NE(messages.str().find("ディスク2を入れてから[OK]をクリックしてください"), std::string::npos)
+      << messages.str();
   EXPECT_TRUE(StopRequested());
 }
 
@@ -156,12 +158,10 @@ TEST_F(ProjectTest, TheStreamedExtensionRuleReadsTheExtensionShiftJisAware) {
     std::string name;
     bool prompts;
   } rows[] = {
-      {"data\\music.ogg", false},
-      {"DATA\\SUB\\Music.Ogg", false},
-      {"data\\readme", false},           // no extension: "." is in every list
-      {"data\\a.\x95\x5C", true},        // the extension is one double-byte character
-      {"data\\a.png", true},
-      {"data\\x.ogg\\y.png", true},
+      {"data\\music.ogg", false}, {"DATA\\SUB\\Music.Ogg", false},
+      {"data\\readme", false},     // no extension: "." is in every list
+      {"data\\a.\x95\x5C", true},  // the extension is one double-byte character
+      {"data\\a.png", true},      {"data\\x.ogg\\y.png", true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -183,7 +183,7 @@ TEST_F(ProjectTest, TheInstalledDataSearchFindsTheDataOrEndsWithItsMessages) {
     bool game_here;
     const char* disc_title;  // the title of a disc's install set; nullptr: no disc
     bool runs;
-    const char* marker;      // a file that the search must have made available
+    const char* marker;  // a file that the search must have made available
     std::string messages;
   } cases[] = {
       {"no install set", false, false, false, nullptr, false, nullptr, "情報: インストールし直してください\n"},
@@ -222,8 +222,8 @@ TEST_F(ProjectTest, TheInstalledDataSearchFindsTheDataOrEndsWithItsMessages) {
       Write("install.dat", install.Write());
     }
     if (row.game_here) Write("game.dat", BuildArchive(102, {MakeBuiltEntry("here.txt", "h", false)}));
-    project = std::make_unique<TProject>(ProjectServices{store, *files, boxes, timing, events, rows,
-                                                         [] { return 0u; }, nullptr, nullptr});
+    project = std::make_unique<TProject>(
+        ProjectServices{store, *files, boxes, timing, events, rows, [] { return 0u; }, nullptr, nullptr});
     files->SetDiscHost(project.get());
     project->Create(true, folder.string());
     EXPECT_EQ(!StopRequested(), row.runs);

@@ -50,14 +50,21 @@ std::string BuildPage(const std::vector<Cmd>& commands, int32_t version, uint8_t
       StoredField stored;
       const std::string value = field.substr(2);
       switch (field[0]) {
-        case 'e': stored.expressions.push_back({-1, ExpressionRecord(value)}); break;
-        case 's': stored.bytes = value; break;
-        case 'n': stored.number = std::stoi(value); break;
+        case 'e':
+          stored.expressions.push_back({-1, ExpressionRecord(value)});
+          break;
+        case 's':
+          stored.bytes = value;
+          break;
+        case 'n':
+          stored.number = std::stoi(value);
+          break;
         case 'l':
           for (const std::string& item : SplitList(value)) stored.expressions.push_back({-1, ExpressionRecord(item)});
           stored.number = static_cast<int32_t>(stored.expressions.size());
           break;
-        default: throw EOrvaError("bad test field " + field);
+        default:
+          throw EOrvaError("bad test field " + field);
       }
       record.fields.push_back(std::move(stored));
     }

@@ -24,7 +24,7 @@ TEST(Compiler, MakesTheOperationsInOrder) {
       {"-2 * 3", "____0 = ocMul 2, 3; ____1 = ocMinus 0, ____0; ____arg = ocTo ____1"},
       {"a * -b", "____0 = ocMinus 0, b; ____1 = ocMul a, ____0; ____arg = ocTo ____1"},
       {"f(1) + g(2)", "____0 = call g, 2; ____1 = call f, 1; ____2 = ocPlus ____1, ____0; ____arg = ocTo ____2"},
-            // An argument's temporary is numbered before the ones inside it; the copy between them goes.
+      // An argument's temporary is numbered before the ones inside it; the copy between them goes.
       {"f(a + 1, (b))", "____1 = ocPlus a, 1; ____2 = call f, ____1, b; ____arg = ocTo ____2"},
       {"x[i % 10] = 5", "____1 = ocMod i, 10; ____d_2 = ocDimTo x, ____1; ____d_2 = ocTo 5"},
       {"s = \"a\" ++ s", "____0 = ocTo \"a\"; ____1 = ocComboStr ____0, s; s = ocTo ____1"},
@@ -49,8 +49,9 @@ TEST(Compiler, DoubleByteNamesKeepTheirSecondBytes) {
 }
 
 TEST(Compiler, SyntaxErrors) {
-  const char* texts[] = {"a = ", "a +", "= 1", "* 2", "a + * b", "(a", "a)", "f(a", "f(a])", "f([a)",
-                         "\"open", "a b = c d = e", "a = b = c", "[1]", "+[1]", "1 2 = 3 4 + 5 6 7 = 8"};
+  const char* texts[] = {
+      "a = ",  "a +",   "= 1",    "* 2",           "a + * b",   "(a",  "a)",   "f(a",
+      "f(a])", "f([a)", "\"open", "a b = c d = e", "a = b = c", "[1]", "+[1]", "1 2 = 3 4 + 5 6 7 = 8"};
   for (const char* text : texts) {
     try {
       TBuildOrvaParser builder;
@@ -71,8 +72,8 @@ TEST(Compiler, SyntaxErrors) {
 
 TEST(Compiler, DeepNestingNeedsNoDeepRecursion) {
   // Groups and calls are taken innermost first, so nesting never recurses deeply.
-  const std::string deep = std::string(2000, '(') + "f(g(" + std::string(2000, '(') + "1" +
-                           std::string(2000, ')') + "))" + std::string(2000, ')');
+  const std::string deep = std::string(2000, '(') + "f(g(" + std::string(2000, '(') + "1" + std::string(2000, ')') +
+                           "))" + std::string(2000, ')');
   TBuildOrvaParser builder;
   builder.Compile(deep);
   const std::string groups = std::string(2000, '(') + "1" + std::string(2000, ')');
@@ -147,9 +148,8 @@ TEST(Records, CompiledRecordsRoundTrip) {
       ASSERT_EQ(op.operands.size() + skip, built.operands.size());
       for (size_t k = 0; k < op.operands.size(); ++k) {
         const std::string& t = built.operands[k + skip];
-        const std::string seen = op.operands[k]->IsReference()
-                                     ? static_cast<const TParamVar&>(*op.operands[k]).Name()
-                                     : op.operands[k]->GetStr();
+        const std::string seen = op.operands[k]->IsReference() ? static_cast<const TParamVar&>(*op.operands[k]).Name()
+                                                               : op.operands[k]->GetStr();
         if (op.operands[k]->VarType() == PT_STR) {
           EXPECT_EQ("\"" + seen + "\"", t);
         } else if (op.operands[k]->IsReference()) {

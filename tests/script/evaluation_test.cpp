@@ -123,9 +123,9 @@ TEST(Evaluation, ErrorsStopAtTheFailingOperationAndKeepEarlierEffects) {
   };
   const Case cases[] = {
       {"i = 5", "i", "5"},
-      {"i = x[3, 0]", "i", "0"},            // beyond the element count
-      {"i = x[1]", "i", "0"},               // wrong number of indices
-      {"i = x[0, -1]", "i", "0"},           // negative flat index fails when used
+      {"i = x[3, 0]", "i", "0"},   // beyond the element count
+      {"i = x[1]", "i", "0"},      // wrong number of indices
+      {"i = x[0, -1]", "i", "0"},  // negative flat index fails when used
       {"i = 1 / 0", "i", "0"},
       {"i = 1 % 0", "i", "0"},
       {"r = 1.0 / 0", "r", "0"},
@@ -291,9 +291,9 @@ TEST(Evaluation, GetPropTypesItsTemporaryByProperty) {
   TFunctionDispatch functions;
   functions.SetHandler(FunctionId::kGetProp, [](FunctionCall& call) { call.dest.SetStr("12.5"); });
   store.SetFunctions(&functions);
-  Evaluated name(store, "s = GetProp(\"c\", 0) ++ \"\"");   // PR_NAME: string
+  Evaluated name(store, "s = GetProp(\"c\", 0) ++ \"\"");  // PR_NAME: string
   EXPECT_EQ(store.FindVar("s")->Value()->GetStr(), "12.5");
-  Evaluated left(store, "s = GetProp(\"c\", 3) ++ \"\"");   // PR_LEFT: integer, "12.5" is no integer text
+  Evaluated left(store, "s = GetProp(\"c\", 3) ++ \"\"");  // PR_LEFT: integer, "12.5" is no integer text
   EXPECT_EQ(store.FindVar("s")->Value()->GetStr(), "0");
   Evaluated param(store, "s = GetProp(\"c\", 95) ++ \"\"");  // PR_PARAM1: real
   EXPECT_EQ(store.FindVar("s")->Value()->GetStr(), "12.5");

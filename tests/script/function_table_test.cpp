@@ -1,9 +1,10 @@
 // The function table and the dispatch the player fills.
 
+#include "script/function_table.h"
+
 #include <gtest/gtest.h>
 
 #include "core/error.h"
-#include "script/function_table.h"
 
 namespace orva {
 namespace {

@@ -1,9 +1,10 @@
 // Character-aware text routines and the half-width / full-width conversions.
 
+#include "script/japanese_text.h"
+
 #include <gtest/gtest.h>
 
 #include "core/error.h"
-#include "script/japanese_text.h"
 #include "script_support.h"
 
 namespace orva {
@@ -80,8 +81,8 @@ TEST(JapaneseText, HalfAndFullWidth) {
     const char* zen;
   };
   const Case both_ways[] = {
-      {"ｶﾞｷﾞ", "ガギ"}, {"ﾊﾟ", "パ"},   {"A1 z", "Ａ１　ｚ"}, {"｡｢｣､･", "。「」、・"}, {"ｰｯｧ", "ーッァ"},
-      {"\"'\\`~", "”’￥‘～"}, {"ﾞﾟ", "゛゜"}, {"ﾎﾟﾎﾞﾎ", "ポボホ"},
+      {"ｶﾞｷﾞ", "ガギ"},  {"ﾊﾟ", "パ"},           {"A1 z", "Ａ１　ｚ"}, {"｡｢｣､･", "。「」、・"},
+      {"ｰｯｧ", "ーッァ"}, {"\"'\\`~", "”’￥‘～"}, {"ﾞﾟ", "゛゜"},       {"ﾎﾟﾎﾞﾎ", "ポボホ"},
   };
   for (const Case& c : both_ways) {
     EXPECT_EQ(HanToZen(Sjis(c.han)), Sjis(c.zen)) << c.han;

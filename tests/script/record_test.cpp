@@ -27,8 +27,7 @@ TEST(MalformedRecords, EachRaisesItsError) {
     const char* message;
   };
   const Case cases[] = {
-      {"expression_record-huge-count.bin",
-       "damaged data: a count of 100000 at offset 0 does not fit the 1 bytes left"},
+      {"expression_record-huge-count.bin", "damaged data: a count of 100000 at offset 0 does not fit the 1 bytes left"},
       {"expression_record-negative-count.bin", "damaged data: a count of -5 at offset 0 does not fit the 0 bytes left"},
       {"expression_record-huge-operands.bin", "damaged data: a count of 50 at offset 10 does not fit the 0 bytes left"},
       {"expression_record-truncated-string.bin", "damaged data: 40 bytes needed at offset 19, only 3 left"},
@@ -81,9 +80,9 @@ TEST(Records, OddOperationsEvaluateWithoutFaulting) {
     int operands;
     uint8_t func_id;
   };
-  const Odd odds[] = {{ocPlus, "____0", 0, 0}, {ocDiv, "a", 1, 0},      {ocFunc, "____1", 0, 250},
+  const Odd odds[] = {{ocPlus, "____0", 0, 0}, {ocDiv, "a", 1, 0},         {ocFunc, "____1", 0, 250},
                       {ocFunc, "____2", 1, 2}, {ocDimTo, "____d_3", 1, 0}, {ocDimTo, "____d_4", 0, 0},
-                      {21, "____5", 2, 0},     {255, "a", 0, 0},        {ocTo, "____6", 0, 0},
+                      {21, "____5", 2, 0},     {255, "a", 0, 0},           {ocTo, "____6", 0, 0},
                       {ocComboStr, "a", 1, 0}, {ocEqual, "____7", 0, 0}};
   TParamCollection store;
   test::AddInt(store, "a", 3);

@@ -29,9 +29,8 @@ TEST(CommandLine, AcceptsTheRunOptionsAndOneTitle) {
 
 TEST(CommandLine, RefusesBadUsageWithAMessage) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--frame-ms", "0"},    {"--frame-ms", "1001"}, {"--frames", "-1"}, {"--frames", "12x"},
-      {"--frames"},           {"--bogus"},            {"a", "b"},         {"--headless=yes"},
-      {"--disc"},             {"--disc="},
+      {"--frame-ms", "0"}, {"--frame-ms", "1001"}, {"--frames", "-1"}, {"--frames", "12x"}, {"--frames"}, {"--bogus"},
+      {"a", "b"},          {"--headless=yes"},     {"--disc"},         {"--disc="},
   };
   for (const auto& args : bad) {
     auto parsed = ParseCommandLine(args);

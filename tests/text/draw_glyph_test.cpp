@@ -26,8 +26,8 @@ TRect Cell(int32_t x, int32_t y, int32_t w, int32_t h) { return TRect{x, y, x + 
 TEST(DrawGlyph, ABorderOfOneMakesAFullPixelAThreeByThreeSquare) {
   SurfacePair s(8, 8);
   const TFontPixel g = Synthetic({{255}});
-  const TRect covered = TFontPixelManager::DrawGlyph(g, s.colour, s.coverage, kBlue, kGreen, kRed, false, false, 0, 1,
-                                                     Cell(2, 2, 1, 1));
+  const TRect covered =
+      TFontPixelManager::DrawGlyph(g, s.colour, s.coverage, kBlue, kGreen, kRed, false, false, 0, 1, Cell(2, 2, 1, 1));
   EXPECT_EQ(covered, (TRect{2, 2, 5, 5}));
   for (int32_t y = 0; y < 8; ++y) {
     for (int32_t x = 0; x < 8; ++x) {
@@ -73,11 +73,11 @@ TEST(DrawGlyph, PartialCoverageFollowsTheCompositingRule) {
   const TFontPixel g = Synthetic({{128}});
   TFontPixelManager::DrawGlyph(g, s.colour, s.coverage, 0, 0, kRed, false, false, 1, 0, Cell(1, 1, 1, 1));
   const int32_t coverage = 100 + 128 * (255 - 100) / 255;  // 177
-  const int32_t t = 128 * 255 / coverage;                   // 184
+  const int32_t t = 128 * 255 / coverage;                  // 184
   EXPECT_EQ(s.CoverageAt(1, 1), coverage);
   const uint32_t pixel = s.ColourAt(1, 1);
-  EXPECT_EQ((pixel >> 16) & 0xFF, static_cast<uint32_t>(t * 255 / 256));          // red
-  EXPECT_EQ((pixel >> 8) & 0xFF, static_cast<uint32_t>((255 - t) * 255 / 256));   // green
+  EXPECT_EQ((pixel >> 16) & 0xFF, static_cast<uint32_t>(t * 255 / 256));         // red
+  EXPECT_EQ((pixel >> 8) & 0xFF, static_cast<uint32_t>((255 - t) * 255 / 256));  // green
   EXPECT_EQ(pixel & 0xFF, 0u);
 }
 

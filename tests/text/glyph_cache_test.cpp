@@ -19,9 +19,9 @@ TEST(CoverageLevels, StepsMapToTheLevelTables) {
     uint8_t value;
   };
   const Row rows[] = {
-      {1, 0, 0},   {1, 2, 127}, {1, 4, 255},  {2, 8, 159},  {2, 16, 255}, {2, 1, 43},   {3, 1, 18},
-      {3, 7, 36},  {3, 8, 55},  {3, 23, 100}, {3, 24, 119}, {3, 32, 143}, {3, 39, 164}, {3, 40, 183},
-      {3, 64, 255}, {0, 1, 255}, {0, 0, 0},
+      {1, 0, 0},    {1, 2, 127},  {1, 4, 255},  {2, 8, 159},  {2, 16, 255}, {2, 1, 43},
+      {3, 1, 18},   {3, 7, 36},   {3, 8, 55},   {3, 23, 100}, {3, 24, 119}, {3, 32, 143},
+      {3, 39, 164}, {3, 40, 183}, {3, 64, 255}, {0, 1, 255},  {0, 0, 0},
   };
   for (const Row& r : rows) EXPECT_EQ(CoverageOfStep(r.level, r.step), r.value) << r.level << "/" << r.step;
 }
@@ -84,8 +84,8 @@ TEST(GlyphCache, GlyphsFitTheCellOfTheirHeight) {
     const char* name;
     uint16_t tall;  // a character that fills most of the cell's height
   };
-  for (const Face face : {Face{"ＭＳ ゴシック", 0x81A1}, Face{"ＭＳ 明朝", 0x81A1}, Face{"Arial", 'H'},
-                          Face{"Times New Roman", 'H'}}) {
+  for (const Face face :
+       {Face{"ＭＳ ゴシック", 0x81A1}, Face{"ＭＳ 明朝", 0x81A1}, Face{"Arial", 'H'}, Face{"Times New Roman", 'H'}}) {
     const char* name = face.name;
     for (int32_t height : {12, 24, 40}) {
       const TFontPixel* g = cache->GetGlyph(face.tall, Sjis(name), 0, height);
@@ -130,14 +130,21 @@ TEST(FontNames, WindowsFacesResolveToTheirStandIns) {
     bool yen;
   };
   const Row rows[] = {
-      {"ＭＳ ゴシック", "IPAGothic", true},       {"MS Gothic", "IPAGothic", true},
-      {"ＭＳ Ｐゴシック", "IPAPGothic", true},     {"ＭＳ 明朝", "IPAMincho", true},
-      {"ＭＳ Ｐ明朝", "IPAPMincho", true},         {"MS UI Gothic", "IPAPGothic", true},
-      {"Meiryo", "IPAexGothic", true},           {"arial", "Liberation Sans", false},
-      {"Tahoma", "Liberation Sans", false},      {"Times New Roman", "Liberation Serif", false},
-      {"Courier New", "Liberation Mono", false}, {"IPAMincho", "IPAMincho", false},
+      {"ＭＳ ゴシック", "IPAGothic", true},
+      {"MS Gothic", "IPAGothic", true},
+      {"ＭＳ Ｐゴシック", "IPAPGothic", true},
+      {"ＭＳ 明朝", "IPAMincho", true},
+      {"ＭＳ Ｐ明朝", "IPAPMincho", true},
+      {"MS UI Gothic", "IPAPGothic", true},
+      {"Meiryo", "IPAexGothic", true},
+      {"arial", "Liberation Sans", false},
+      {"Tahoma", "Liberation Sans", false},
+      {"Times New Roman", "Liberation Serif", false},
+      {"Courier New", "Liberation Mono", false},
+      {"IPAMincho", "IPAMincho", false},
       {"Liberation Serif", "Liberation Serif", false},
-      {"どこにもない書体", "IPAGothic", true},     {"", "IPAGothic", true},
+      {"どこにもない書体", "IPAGothic", true},
+      {"", "IPAGothic", true},
   };
   for (const Row& r : rows) {
     const auto choice = cache->Names().Resolve(Sjis(r.name), false, false);

@@ -1,8 +1,9 @@
+#include "text/label_list.h"
+
 #include <gtest/gtest.h>
 
 #include "core/byte_reader.h"
 #include "core/byte_writer.h"
-#include "text/label_list.h"
 #include "text_support.h"
 
 namespace orva {
@@ -35,9 +36,8 @@ TEST(LabelRecord, VersionsReadTheirFields) {
     int32_t anti_alias, shadow_width, shadow_colour;
   };
   const Row rows[] = {
-      {108, 2, full.size() - 8, 3, 0, 0},  {108, 1, full.size() - 8, 0, 0, 0}, {108, 0, full.size() - 8, 0, 0, 0},
-      {109, 2, full.size() - 8, 2, 0, 0},  {121, 1, full.size() - 8, 1, 0, 0},
-      {122, 2, full.size(), 2, 2, 0x123456},
+      {108, 2, full.size() - 8, 3, 0, 0}, {108, 1, full.size() - 8, 0, 0, 0}, {108, 0, full.size() - 8, 0, 0, 0},
+      {109, 2, full.size() - 8, 2, 0, 0}, {121, 1, full.size() - 8, 1, 0, 0}, {122, 2, full.size(), 2, 2, 0x123456},
   };
   for (const Row& r : rows) {
     std::string bytes = full.substr(0, r.bytes);

@@ -23,20 +23,37 @@ std::string Describe(const TQnWord& word) {
     const TWdGlyph* g = word.Glyph(i);
     switch (g->Kind()) {
       case GlyphKind::kChar:
-      case GlyphKind::kVarChar: out += g->Text(); break;
-      case GlyphKind::kReturn: out += static_cast<const TWdOpeReturn*>(g)->Clear ? "[CLEAR]" : "[BR]"; break;
-      case GlyphKind::kVarReturn: out += "[vBR]"; break;
-      case GlyphKind::kAlign: out += "[ALIGN" + std::to_string(static_cast<const TWdOpeAlign*>(g)->Align) + "]"; break;
-      case GlyphKind::kIndent: out += "[INDENT]"; break;
-      case GlyphKind::kUndent: out += "[UNDENT]"; break;
+      case GlyphKind::kVarChar:
+        out += g->Text();
+        break;
+      case GlyphKind::kReturn:
+        out += static_cast<const TWdOpeReturn*>(g)->Clear ? "[CLEAR]" : "[BR]";
+        break;
+      case GlyphKind::kVarReturn:
+        out += "[vBR]";
+        break;
+      case GlyphKind::kAlign:
+        out += "[ALIGN" + std::to_string(static_cast<const TWdOpeAlign*>(g)->Align) + "]";
+        break;
+      case GlyphKind::kIndent:
+        out += "[INDENT]";
+        break;
+      case GlyphKind::kUndent:
+        out += "[UNDENT]";
+        break;
       case GlyphKind::kEvent: {
         const auto* e = static_cast<const TWdOpeEvent*>(g);
         out += "[EVENT " + e->Value + (e->End ? " END]" : "]");
         break;
       }
-      case GlyphKind::kVar: out += "[VAR " + static_cast<const TWdOpeVar*>(g)->Expression + "]"; break;
-      case GlyphKind::kImg: out += "[IMG " + static_cast<const TWdImg*>(g)->Name + "]"; break;
-      default: out += "[?]";
+      case GlyphKind::kVar:
+        out += "[VAR " + static_cast<const TWdOpeVar*>(g)->Expression + "]";
+        break;
+      case GlyphKind::kImg:
+        out += "[IMG " + static_cast<const TWdImg*>(g)->Name + "]";
+        break;
+      default:
+        out += "[?]";
     }
   }
   return Utf8(out);
@@ -329,7 +346,9 @@ TEST(GlyphStream, OlderVersionsAndDecorationBase) {
   w.I32(3);
   w.U8(1), w.String(""), w.I32(7), w.U16('A'), w.I32(0);
   w.U8(0x88);  // a code without a class: nothing, and nothing more is read
-  w.U8(0x86), w.String("\x01" "done");
+  w.U8(0x86), w.String(
+                  "\x01"
+                  "done");
   TQnWord word;
   word.Decorations().Obtain(TDecorate{});
   word.DecorationBase = 1;

@@ -163,12 +163,17 @@ TEST(PageDisplay, TheDisplayStateRoundTrips) {
 
 TEST(PageDisplay, CollectVarTextListsEachExpressionOnce) {
   Display d("<VAR NAME=v>-<VAR NAME=v><VAR NAME=w>", 0, 0);
-  d.word.VarSnapshot = {"v=a\x01" "b", "w=c"};
+  d.word.VarSnapshot = {
+      "v=a\x01"
+      "b",
+      "w=c"};
   d.word.EvaluateVars(0, -1);
   d.pages.clear();
   d.word.Layout(d.pages, 0, -1);
   d.page().CollectVarText();
-  EXPECT_EQ(d.page().VarText, "v=a\x01" "b\r\nw=c");
+  EXPECT_EQ(d.page().VarText,
+            "v=a\x01"
+            "b\r\nw=c");
 }
 
 TEST(PageDisplay, DrawPagePaintsShownCharactersInsideTheTextBox) {
@@ -192,8 +197,10 @@ TEST(PageDisplay, DrawPagePaintsShownCharactersInsideTheTextBox) {
       const bool ink = target.GetPixel(x, y) != 0;
       // Painted in red through the coverage, over black: only the red channel is lit.
       const uint32_t pixel = target.GetPixel(x, y);
-      if (x >= 10 && x < 28 && y >= 5 && y < 17) red += pixel != 0 && (pixel & 0xFFFF) == 0;
-      else outside += ink;
+      if (x >= 10 && x < 28 && y >= 5 && y < 17)
+        red += pixel != 0 && (pixel & 0xFFFF) == 0;
+      else
+        outside += ink;
     }
   }
   EXPECT_GT(red, 10);

@@ -1,7 +1,7 @@
 #include "command_records_support.h"
 
-#include "scenario/command_table.h"
 #include "authoring/expression_listing.h"
+#include "scenario/command_table.h"
 
 namespace orva::test {
 

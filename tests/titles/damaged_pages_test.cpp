@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "command_records_support.h"
 #include "core/byte_writer.h"
 #include "scenario/command_table.h"
 #include "scenario/page_record.h"
 #include "scenario/project_file.h"
 #include "shell/shell_support.h"
-#include "command_records_support.h"
 
 namespace orva {
 namespace {

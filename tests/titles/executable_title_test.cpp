@@ -6,13 +6,13 @@
 
 #include <fstream>
 
-#include "core/byte_writer.h"
 #include "authoring/archive_builder.h"
+#include "command_records_support.h"
+#include "core/byte_writer.h"
 #include "scenario/install_set.h"
 #include "scenario/page_record.h"
 #include "scenario/project_file.h"
 #include "shell/shell_support.h"
-#include "command_records_support.h"
 
 namespace orva {
 namespace {

@@ -2,11 +2,10 @@
 // in bounded time and memory with an exit status and at most one line, never a signal.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -89,9 +88,9 @@ TEST(HostileTitles, InflateBombsAndHugeArraysEndInAnErrorNotASignal) {
   EXPECT_NE(refused.err.find("larger than"), std::string::npos) << refused.err;
   // The tools read it whole, as they are asked to, or say in one line that they cannot.
   const test::TemporaryFolder extracted;
-  for (const auto& args : std::vector<std::vector<std::string>>{
-           {"cat", (bomb / "game.dat").string(), "start.osb"},
-           {"extract", (bomb / "game.dat").string(), extracted.Path() + "/out"}}) {
+  for (const auto& args :
+       std::vector<std::vector<std::string>>{{"cat", (bomb / "game.dat").string(), "start.osb"},
+                                             {"extract", (bomb / "game.dat").string(), extracted.Path() + "/out"}}) {
     const auto tool = RunLimited(kArchiveTool, args);
     EXPECT_TRUE(tool.status == 0 || (tool.status == 1 && LineCount(tool.err) == 1)) << tool.status << tool.err;
   }
@@ -145,10 +144,13 @@ std::string EndlessCopies() {
   for (int i = 0; i < 16; ++i) {
     commands += "Calc line=" + std::to_string(line++) + " indent=0 continue=1 disabled=0\n  Expression: s = s ++ s\n\n";
   }
-  commands += "While line=" + std::to_string(line) + " indent=0 continue=1 disabled=0\n  Condition: TRUE\n  End: 23\n\n";
-  commands += "Calc line=" + std::to_string(line + 1) + " indent=1 continue=1 disabled=0\n  Expression: u = s ++ \"x\"\n\n";
+  commands +=
+      "While line=" + std::to_string(line) + " indent=0 continue=1 disabled=0\n  Condition: TRUE\n  End: 23\n\n";
+  commands +=
+      "Calc line=" + std::to_string(line + 1) + " indent=1 continue=1 disabled=0\n  Expression: u = s ++ \"x\"\n\n";
   commands += "Calc line=" + std::to_string(line + 2) + " indent=1 continue=1 disabled=0\n  Expression: n = n + 1\n\n";
-  commands += "WhileLoop line=" + std::to_string(line + 3) + " indent=1 continue=1 disabled=0\n  Expression:\n  Target: 19\n\n";
+  commands +=
+      "WhileLoop line=" + std::to_string(line + 3) + " indent=1 continue=1 disabled=0\n  Expression:\n  Target: 19\n\n";
   return commands;
 }
 
@@ -160,8 +162,8 @@ TEST(HostileTitles, AFrameOfHeavyCommandsEndsAtItsWorkBudgetTheSameWayEveryRun) 
   for (int run = 0; run < 2; ++run) {
     const fs::path dump = root / ("vars" + std::to_string(run) + ".json");
     const fs::path trace = root / ("trace" + std::to_string(run) + ".txt");
-    const auto played = test::RunProgram(
-        kPlayer, {"--headless", "--frames", "1", "--dump-vars", dump.string(), "--trace", trace.string(), title.string()});
+    const auto played = test::RunProgram(kPlayer, {"--headless", "--frames", "1", "--dump-vars", dump.string(),
+                                                   "--trace", trace.string(), title.string()});
     EXPECT_EQ(played.status, 0) << played.err;
     dumps[run] = ReadFile(dump);
     traces[run] = ReadFile(trace);
@@ -185,8 +187,8 @@ TEST(HostileTitles, SigtermEndsALongRunAndStillWritesTheVariables) {
   posix_spawn_file_actions_init(&actions);
   const std::string err_path = (root / "err.txt").string();
   posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<std::string> strings = {kPlayer, "--headless", "--frames", "1000000", "--dump-vars", dump.string(),
-                                      title.string()};
+  std::vector<std::string> strings = {kPlayer,       "--headless",  "--frames",    "1000000",
+                                      "--dump-vars", dump.string(), title.string()};
   std::vector<char*> argv;
   for (std::string& s : strings) argv.push_back(s.data());
   argv.push_back(nullptr);

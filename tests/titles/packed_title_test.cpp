@@ -13,7 +13,8 @@ TEST(PackedTitle, PlaysLikeTheLooseBuild) {
   test::TemporaryFolder folder;
   const std::string packed = folder.Path() + "/demo";
   const std::string title_tool = std::string(ORVA_BINARY_DIR) + "/tools/orva-title/orva-title";
-  const auto build = test::RunProgram(title_tool, {"build", std::string(ORVA_SOURCE_DIR) + "/titles/demo", packed, "--pack"});
+  const auto build =
+      test::RunProgram(title_tool, {"build", std::string(ORVA_SOURCE_DIR) + "/titles/demo", packed, "--pack"});
   ASSERT_EQ(build.status, 0) << build.err;
   EXPECT_TRUE(std::filesystem::exists(packed + "/game.dat"));
   EXPECT_FALSE(std::filesystem::exists(packed + "/start.osb"));
@@ -21,7 +22,8 @@ TEST(PackedTitle, PlaysLikeTheLooseBuild) {
   // A loose build of our own: the shared build of the demo may be played by another test at the same time,
   // and the instance guard would refuse the second player.
   const std::string loose_folder = folder.Path() + "/loose";
-  const auto loose_build = test::RunProgram(title_tool, {"build", std::string(ORVA_SOURCE_DIR) + "/titles/demo", loose_folder});
+  const auto loose_build =
+      test::RunProgram(title_tool, {"build", std::string(ORVA_SOURCE_DIR) + "/titles/demo", loose_folder});
   ASSERT_EQ(loose_build.status, 0) << loose_build.err;
 
   const std::string player = std::string(ORVA_BINARY_DIR) + "/src/shell/orvaplayer";

@@ -4,10 +4,10 @@
 
 #include <fstream>
 
+#include "command_records_support.h"
 #include "scenario/page_record.h"
 #include "scenario/project_file.h"
 #include "shell/shell_support.h"
-#include "command_records_support.h"
 
 namespace orva {
 namespace {
@@ -23,7 +23,8 @@ TEST(HeadlessSeed, TheSameSeedGivesTheSameNumbersAndAnotherSeedOthers) {
 
   const std::string player = std::string(ORVA_BINARY_DIR) + "/src/shell/orvaplayer";
   auto run = [&](const char* seed) {
-    const auto r = test::RunProgram(player, {"--headless", "--frames", "2", "--seed", seed, "--dump-vars", "-", title.Path()});
+    const auto r =
+        test::RunProgram(player, {"--headless", "--frames", "2", "--seed", seed, "--dump-vars", "-", title.Path()});
     EXPECT_EQ(r.status, 0) << r.err;
     return r.out;
   };

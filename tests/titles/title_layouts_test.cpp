@@ -55,9 +55,12 @@ class TitleLayouts : public ::testing::Test {
     Write(work_.Path() + "/src/start.page",
           "page 110 result=1\nsets 0 21\n\nVarNew line=1 indent=0 continue=1 disabled=0\n"
           "  Name: \"started\"\n  Type: 1\n  Init: \"7\"\n  Scope: 0\n");
-    ASSERT_EQ(test::RunProgram(kBin + "/tools/orva-title/orva-title", {"build", work_.Path() + "/src", work_.Path() + "/built"}).status, 0);
-    const test::ProgramRun packed = test::RunProgram(
-        kBin + "/tools/orva-archive/orva-archive", {"create", work_.Path() + "/game.dat", work_.Path() + "/built"});
+    ASSERT_EQ(test::RunProgram(kBin + "/tools/orva-title/orva-title",
+                               {"build", work_.Path() + "/src", work_.Path() + "/built"})
+                  .status,
+              0);
+    const test::ProgramRun packed = test::RunProgram(kBin + "/tools/orva-archive/orva-archive",
+                                                     {"create", work_.Path() + "/game.dat", work_.Path() + "/built"});
     ASSERT_EQ(packed.status, 0) << packed.err;
     archive_ = Read(work_.Path() + "/game.dat");
   }

@@ -98,9 +98,9 @@ TEST(HeadlessRuns, TwoRunsOfTheDemoGiveTheSameBytes) {
   std::string outputs[2];
   for (auto& output : outputs) {
     test::TemporaryFolder out;
-    const auto run = test::RunProgram(kPlayer, {"--headless", "--dump-vars", out.Path() + "/v.json", "--trace",
-                                                out.Path() + "/t.txt", "--screenshot", "20:" + out.Path() + "/s.png",
-                                                demo});
+    const auto run =
+        test::RunProgram(kPlayer, {"--headless", "--dump-vars", out.Path() + "/v.json", "--trace",
+                                   out.Path() + "/t.txt", "--screenshot", "20:" + out.Path() + "/s.png", demo});
     ASSERT_EQ(run.status, 0) << run.err;
     output = ReadText(out.Path() + "/v.json") + ReadText(out.Path() + "/t.txt") + ReadText(out.Path() + "/s.png");
   }

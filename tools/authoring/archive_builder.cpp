@@ -49,7 +49,8 @@ std::string BuildArchive(int32_t version, const std::vector<BuiltArchiveEntry>& 
   TQnRandom offsets(kArchiveScrambleSeed);
   auto put_offset = [&](int64_t offset) {
     if (offset_size == 8) {
-      out.U64(version >= 100 ? ScrambleOffset64(offsets, static_cast<uint64_t>(offset)) : static_cast<uint64_t>(offset));
+      out.U64(version >= 100 ? ScrambleOffset64(offsets, static_cast<uint64_t>(offset))
+                             : static_cast<uint64_t>(offset));
     } else {
       const auto value = static_cast<uint32_t>(offset);
       out.U32(version >= 100 ? ScrambleOffset32(offsets, value) : value);

@@ -20,15 +20,33 @@ namespace {
 // Binding strength of the operators, as the compiler orders them: lower binds tighter.
 int LevelOf(uint8_t opcode) {
   switch (opcode) {
-    case ocMul: case ocDiv: case ocMod: return 1;
-    case ocPlus: case ocMinus: return 2;
-    case ocShiftL: case ocShiftR: return 3;
-    case ocEqual: case ocBig: case ocSmall: case ocEBig: case ocESmall: case ocNEqual: return 4;
-    case ocComboStr: return 5;
-    case ocAnd: return 6;
-    case ocXor: return 7;
-    case ocOr: return 8;
-    default: return 0;
+    case ocMul:
+    case ocDiv:
+    case ocMod:
+      return 1;
+    case ocPlus:
+    case ocMinus:
+      return 2;
+    case ocShiftL:
+    case ocShiftR:
+      return 3;
+    case ocEqual:
+    case ocBig:
+    case ocSmall:
+    case ocEBig:
+    case ocESmall:
+    case ocNEqual:
+      return 4;
+    case ocComboStr:
+      return 5;
+    case ocAnd:
+      return 6;
+    case ocXor:
+      return 7;
+    case ocOr:
+      return 8;
+    default:
+      return 0;
   }
 }
 
@@ -55,7 +73,8 @@ std::string QuoteString(const std::string& s) {
 
 std::string LiteralText(const TCustomParam& value, uint8_t tag) {
   switch (tag) {
-    case PT_INT: return std::to_string(value.GetInt());
+    case PT_INT:
+      return std::to_string(value.GetInt());
     case PT_FLOAT: {
       char text[64];
       std::snprintf(text, sizeof(text), "%.21Lg", value.GetFloat());
@@ -64,8 +83,10 @@ std::string LiteralText(const TCustomParam& value, uint8_t tag) {
       if (s.find_first_of(".eE") == std::string::npos) s += ".0";
       return s;
     }
-    case PT_BOOL: return value.GetBool() ? "TRUE" : "FALSE";
-    default: return QuoteString(value.GetStr());
+    case PT_BOOL:
+      return value.GetBool() ? "TRUE" : "FALSE";
+    default:
+      return QuoteString(value.GetStr());
   }
 }
 
@@ -81,7 +102,9 @@ bool IsZeroLiteral(const TOpeData& op) {
 // page of many such records is still listed quickly.
 class TextBudget {
  public:
-  explicit TextBudget(size_t record_size) : left_(int64_t{64} * 1024) { left_ += 16 * static_cast<int64_t>(record_size); }
+  explicit TextBudget(size_t record_size) : left_(int64_t{64} * 1024) {
+    left_ += 16 * static_cast<int64_t>(record_size);
+  }
   // Counts characters written; false once the budget is spent.
   bool Charge(size_t characters) {
     left_ -= static_cast<int64_t>(characters);

@@ -3,10 +3,10 @@
 #include <charconv>
 #include <sstream>
 
+#include "authoring/expression_listing.h"
 #include "core/encoding.h"
 #include "core/error.h"
 #include "core/sjis.h"
-#include "authoring/expression_listing.h"
 
 namespace orva {
 namespace {
@@ -147,18 +147,29 @@ std::string UnquoteListingString(std::string_view text, std::string_view* rest) 
     }
     if (++i >= text.size()) break;
     switch (text[i]) {
-      case '"': utf8_run += '"'; break;
-      case '\\': utf8_run += '\\'; break;
-      case 'r': utf8_run += '\r'; break;
-      case 'n': utf8_run += '\n'; break;
-      case 't': utf8_run += '\t'; break;
+      case '"':
+        utf8_run += '"';
+        break;
+      case '\\':
+        utf8_run += '\\';
+        break;
+      case 'r':
+        utf8_run += '\r';
+        break;
+      case 'n':
+        utf8_run += '\n';
+        break;
+      case 't':
+        utf8_run += '\t';
+        break;
       case 'x':
         if (i + 2 >= text.size()) throw EOrvaError("a \\x escape needs two hex digits");
         flush();
         out += Unhex(text.substr(i + 1, 2));
         i += 2;
         break;
-      default: throw EOrvaError(std::string("unknown escape \\") + text[i]);
+      default:
+        throw EOrvaError(std::string("unknown escape \\") + text[i]);
     }
   }
   throw EOrvaError("a quoted string is not closed");
@@ -187,9 +198,11 @@ std::string ListPage(const PageRecord& page) {
   }
   for (const CommandRecord& command : page.commands) {
     const CommandLayout& layout = command.Layout();
-    out << "\n" << layout.name << " line=" << command.line << " indent=" << command.indent
+    out << "\n"
+        << layout.name << " line=" << command.line << " indent=" << command.indent
         << " continue=" << int{command.continue_flag} << " disabled=" << int{command.disabled};
-    if (command.type_byte != layout.id) out << " type=0x" << kHexDigits[command.type_byte >> 4] << kHexDigits[command.type_byte & 15];
+    if (command.type_byte != layout.id)
+      out << " type=0x" << kHexDigits[command.type_byte >> 4] << kHexDigits[command.type_byte & 15];
     out << "\n";
     size_t stored = 0;
     for (const FieldLayout& field : layout.fields) {
@@ -197,13 +210,15 @@ std::string ListPage(const PageRecord& page) {
       const StoredField& value = command.fields.at(stored++);
       out << "  " << field.name << ":";
       switch (field.kind) {
-        case FieldKind::kExpression: out << ExpressionValue(value.expressions.at(0).record) << "\n"; break;
+        case FieldKind::kExpression:
+          out << ExpressionValue(value.expressions.at(0).record) << "\n";
+          break;
         case FieldKind::kString:
           if (value.bytes.empty() && value.number < 0) {
             // A negative count reads as the empty string; its bytes are kept.
             const uint32_t count = static_cast<uint32_t>(value.number);
-            const char raw[4] = {static_cast<char>(count), static_cast<char>(count >> 8), static_cast<char>(count >> 16),
-                                 static_cast<char>(count >> 24)};
+            const char raw[4] = {static_cast<char>(count), static_cast<char>(count >> 8),
+                                 static_cast<char>(count >> 16), static_cast<char>(count >> 24)};
             out << "# " << Hex(std::string_view(raw, 4)) << "\n";
           } else {
             out << " " << QuoteListingString(value.bytes) << "\n";
@@ -211,14 +226,17 @@ std::string ListPage(const PageRecord& page) {
           break;
         case FieldKind::kInt32:
         case FieldKind::kByte:
-        case FieldKind::kFlag: out << " " << value.number << "\n"; break;
+        case FieldKind::kFlag:
+          out << " " << value.number << "\n";
+          break;
         case FieldKind::kExpressionList:
           out << " " << value.number << "\n";
           for (const auto& e : value.expressions) out << "    -" << ExpressionValue(e.record) << "\n";
           break;
         case FieldKind::kPropertyBlock:
           out << "\n";
-          for (const auto& e : value.expressions) out << "    [" << e.property_id << "]" << ExpressionValue(e.record) << "\n";
+          for (const auto& e : value.expressions)
+            out << "    [" << e.property_id << "]" << ExpressionValue(e.record) << "\n";
           break;
         case FieldKind::kGlyphStream:
           out << " " << value.number;
@@ -291,7 +309,9 @@ StoredField AssembleField(ListingReader& reader, const FieldLayout& field) {
   StoredField value;
   const std::string_view text = FieldValue(reader, field);
   switch (field.kind) {
-    case FieldKind::kExpression: value.expressions.push_back({-1, ExpressionFromValue(text)}); break;
+    case FieldKind::kExpression:
+      value.expressions.push_back({-1, ExpressionFromValue(text)});
+      break;
     case FieldKind::kString:
       if (!text.empty() && text.front() == '#') {
         const std::string raw = Unhex(Trim(text.substr(1)));
@@ -305,7 +325,9 @@ StoredField AssembleField(ListingReader& reader, const FieldLayout& field) {
         value.number = static_cast<int32_t>(value.bytes.size());
       }
       break;
-    case FieldKind::kInt32: value.number = ParseInt(text, "number"); break;
+    case FieldKind::kInt32:
+      value.number = ParseInt(text, "number");
+      break;
     case FieldKind::kByte:
     case FieldKind::kFlag: {
       value.number = ParseInt(text, "byte");
@@ -422,7 +444,8 @@ PageRecord AssemblePage(std::string_view listing) {
             if (HasProperty(set, id)) expected.push_back(id);
           std::vector<int> given;
           for (const auto& e : value.expressions) given.push_back(e.property_id);
-          if (given != expected) reader.Fail("the properties do not match the page's set for " + std::string(layout->name));
+          if (given != expected)
+            reader.Fail("the properties do not match the page's set for " + std::string(layout->name));
         }
         command.fields.push_back(std::move(value));
       }

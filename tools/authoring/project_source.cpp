@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <sstream>
 
+#include "authoring/page_listing.h"
 #include "core/encoding.h"
 #include "core/error.h"
-#include "authoring/page_listing.h"
 
 namespace orva {
 namespace {
@@ -71,19 +71,32 @@ ProjectFile ParseProjectSource(std::string_view text) {
     if (rest.empty() || rest.front() == '#') continue;
     try {
       const std::string key(TakeWord(rest));
-      if (key == "version") p.version = TakeInt(rest);
-      else if (key == "title") p.title = TakeText(rest);
-      else if (key == "screen") p.screen_width = TakeInt(rest), p.screen_height = TakeInt(rest);
-      else if (key == "full-screen") p.full_screen_width = TakeInt(rest), p.full_screen_height = TakeInt(rest);
-      else if (key == "start") p.start_page = TakeText(rest);
-      else if (key == "exit") p.exit_page = TakeText(rest);
-      else if (key == "reserved") p.reserved = TakeText(rest);
-      else if (key == "image-key") p.image_key = TakeInt(rest);
-      else if (key == "write-status") p.write_status = TakeInt(rest) != 0;
-      else if (key == "frame-sleep") p.frame_sleep = TakeInt(rest) != 0;
-      else if (key == "streamed") p.streamed_extensions = TakeText(rest);
-      else if (key == "disk-prompt") p.disk_prompt = TakeText(rest);
-      else if (key == "quit-prompt") p.quit_prompt = TakeText(rest);
+      if (key == "version")
+        p.version = TakeInt(rest);
+      else if (key == "title")
+        p.title = TakeText(rest);
+      else if (key == "screen")
+        p.screen_width = TakeInt(rest), p.screen_height = TakeInt(rest);
+      else if (key == "full-screen")
+        p.full_screen_width = TakeInt(rest), p.full_screen_height = TakeInt(rest);
+      else if (key == "start")
+        p.start_page = TakeText(rest);
+      else if (key == "exit")
+        p.exit_page = TakeText(rest);
+      else if (key == "reserved")
+        p.reserved = TakeText(rest);
+      else if (key == "image-key")
+        p.image_key = TakeInt(rest);
+      else if (key == "write-status")
+        p.write_status = TakeInt(rest) != 0;
+      else if (key == "frame-sleep")
+        p.frame_sleep = TakeInt(rest) != 0;
+      else if (key == "streamed")
+        p.streamed_extensions = TakeText(rest);
+      else if (key == "disk-prompt")
+        p.disk_prompt = TakeText(rest);
+      else if (key == "quit-prompt")
+        p.quit_prompt = TakeText(rest);
       else if (key == "disk") {
         std::string folder = TakeText(rest);
         p.folder_disks.Add(std::move(folder), TakeInt(rest));
@@ -91,15 +104,18 @@ ProjectFile ParseProjectSource(std::string_view text) {
         StatusVariableEntry e;
         const std::string type(TakeWord(rest));
         e.name = TakeName(rest);
-        if (type == "int") e.type = 1, e.value = TakeInt(rest);
+        if (type == "int")
+          e.type = 1, e.value = TakeInt(rest);
         else if (type == "real") {
           e.type = 2;
           const std::string word(TakeWord(rest));
           char* stop = nullptr;
           e.value = std::strtold(word.c_str(), &stop);
           if (word.empty() || *stop != '\0') throw EOrvaError("a real number was expected, not \"" + word + "\"");
-        } else if (type == "flag") e.type = 3, e.value = static_cast<uint8_t>(TakeInt(rest));
-        else if (type == "str") e.type = 4, e.value = TakeText(rest);
+        } else if (type == "flag")
+          e.type = 3, e.value = static_cast<uint8_t>(TakeInt(rest));
+        else if (type == "str")
+          e.type = 4, e.value = TakeText(rest);
         else {
           std::string_view code = type;
           const int32_t value = TakeInt(code);
@@ -135,13 +151,19 @@ std::string WriteProjectSource(const ProjectFile& p) {
   out << "quit-prompt " << QuoteListingString(p.quit_prompt) << "\n";
   for (const auto& e : p.status_variables) {
     const std::string name = QuoteListingString(e.name);
-    if (const auto* i = std::get_if<int32_t>(&e.value)) out << "status int " << name << " " << *i << "\n";
-    else if (const auto* x = std::get_if<long double>(&e.value)) out << "status real " << name << " " << RealText(*x) << "\n";
-    else if (const auto* b = std::get_if<uint8_t>(&e.value)) out << "status flag " << name << " " << int{*b} << "\n";
-    else if (const auto* s = std::get_if<std::string>(&e.value)) out << "status str " << name << " " << QuoteListingString(*s) << "\n";
-    else out << "status " << int{e.type} << " " << name << "\n";
+    if (const auto* i = std::get_if<int32_t>(&e.value))
+      out << "status int " << name << " " << *i << "\n";
+    else if (const auto* x = std::get_if<long double>(&e.value))
+      out << "status real " << name << " " << RealText(*x) << "\n";
+    else if (const auto* b = std::get_if<uint8_t>(&e.value))
+      out << "status flag " << name << " " << int{*b} << "\n";
+    else if (const auto* s = std::get_if<std::string>(&e.value))
+      out << "status str " << name << " " << QuoteListingString(*s) << "\n";
+    else
+      out << "status " << int{e.type} << " " << name << "\n";
   }
-  for (const auto& d : p.folder_disks.Entries()) out << "disk " << QuoteListingString(d.folder) << " " << d.disk << "\n";
+  for (const auto& d : p.folder_disks.Entries())
+    out << "disk " << QuoteListingString(d.folder) << " " << d.disk << "\n";
   return out.str();
 }
 

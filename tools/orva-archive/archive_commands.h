@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "resources/file_collection.h"
 #include "common/tool_main.h"
+#include "resources/file_collection.h"
 
 namespace orva::archive_tool {
 

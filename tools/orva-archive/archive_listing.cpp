@@ -68,8 +68,9 @@ void List(const std::string& path, bool json, std::ostream& out) {
       out << entry.size << '\t' << (entry.stored ? 1 : 0) << '\t' << crc << '\t' << line_name << '\n';
       continue;
     }
-    out << (i == 0 ? "\n" : ",\n") << "  {\"name\": " << JsonString(name) << ", \"offset\": " << table->FileBase() + entry.offset
-        << ", \"size\": " << entry.size << ", \"stored\": " << (entry.stored ? "true" : "false")
+    out << (i == 0 ? "\n" : ",\n") << "  {\"name\": " << JsonString(name)
+        << ", \"offset\": " << table->FileBase() + entry.offset << ", \"size\": " << entry.size
+        << ", \"stored\": " << (entry.stored ? "true" : "false")
         << ", \"timestamp\": " << static_cast<uint32_t>(entry.timestamp) << ", \"crc\": " << entry.crc
         << ", \"crc_of_plain\": " << (entry.crc_of_plain ? "true" : "false") << "}";
   }

@@ -8,8 +8,8 @@
 
 #include "archive_commands.h"
 #include "common/tool_main.h"
-#include "resources/folder_archive.h"
 #include "core/error.h"
+#include "resources/folder_archive.h"
 
 namespace {
 
@@ -48,9 +48,9 @@ void Run(const std::vector<std::string>& args) {
   } else if (command == "extract") {
     const bool force = args.size() == 4 && args[1] == "--force";
     if (args.size() != 3 + (force ? 1 : 0)) throw UsageError("extract takes [--force] PATH OUTDIR");
-    orva::archive_tool::Extract(args[args.size() - 2], args[args.size() - 1],
-                                force ? orva::archive_tool::ExtractMode::kReplaceExisting
-                                      : orva::archive_tool::ExtractMode::kKeepExisting);
+    orva::archive_tool::Extract(
+        args[args.size() - 2], args[args.size() - 1],
+        force ? orva::archive_tool::ExtractMode::kReplaceExisting : orva::archive_tool::ExtractMode::kKeepExisting);
   } else if (command == "create") {
     if (args.size() != 3) throw UsageError("create takes OUT INPUTDIR");
     orva::WriteFolderArchive(args[1], args[2]);

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "images/mosa_frames.h"
 #include "common/tool_main.h"
+#include "images/mosa_frames.h"
 
 namespace orva::image_tool {
 

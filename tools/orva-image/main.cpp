@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "common/tool_main.h"
 #include "core/error.h"
 #include "image_commands.h"
-#include "common/tool_main.h"
 
 namespace {
 
@@ -99,9 +99,8 @@ void Run(const std::vector<std::string>& args) {
     if (options.operands.size() != 2) {
       throw UsageError("encode takes [--key K] [--compression 0|1|2] [--quality Q] IN.png OUT.mos");
     }
-    orva::image_tool::Encode(options.operands[0], options.key,
-                             static_cast<orva::MosaCompression>(options.compression), options.quality,
-                             options.operands[1]);
+    orva::image_tool::Encode(options.operands[0], options.key, static_cast<orva::MosaCompression>(options.compression),
+                             options.quality, options.operands[1]);
   } else {
     throw UsageError("unknown command \"" + command + "\"");
   }

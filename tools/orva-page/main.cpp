@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "resources/atomic_file.h"
-#include "resources/local_files.h"
 #include "authoring/page_listing.h"
 #include "common/tool_main.h"
+#include "resources/atomic_file.h"
+#include "resources/local_files.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <string>
 #include <system_error>
 
+#include "authoring/page_listing.h"
+#include "authoring/project_source.h"
 #include "core/error.h"
 #include "resources/atomic_file.h"
 #include "resources/atomic_folder.h"
 #include "resources/folder_archive.h"
 #include "resources/local_files.h"
-#include "authoring/page_listing.h"
-#include "authoring/project_source.h"
 
 namespace orva::title_tool {
 namespace {
@@ -61,8 +61,10 @@ void Build(const fs::path& source, const fs::path& output, Packing packing) {
   // a source inside the folder would be removed with the old folder.
   const fs::path source_real = fs::canonical(source);
   const fs::path output_real = fs::weakly_canonical(fs::absolute(output));
-  if (IsWithin(output_real, source_real)) throw EOrvaError(output.string() + ": lies inside the source " + source.string());
-  if (IsWithin(source_real, output_real)) throw EOrvaError(source.string() + ": lies inside the output " + output.string());
+  if (IsWithin(output_real, source_real))
+    throw EOrvaError(output.string() + ": lies inside the source " + source.string());
+  if (IsWithin(source_real, output_real))
+    throw EOrvaError(source.string() + ": lies inside the output " + output.string());
 
   AtomicFolder folder(output.string());
   const fs::path work = folder.WorkPath();

@@ -10,9 +10,12 @@ namespace {
 
 Uint32 IconFlags(MessageIcon icon) {
   switch (icon) {
-    case MessageIcon::kWarning: return SDL_MESSAGEBOX_WARNING;
-    case MessageIcon::kError: return SDL_MESSAGEBOX_ERROR;
-    default: return SDL_MESSAGEBOX_INFORMATION;
+    case MessageIcon::kWarning:
+      return SDL_MESSAGEBOX_WARNING;
+    case MessageIcon::kError:
+      return SDL_MESSAGEBOX_ERROR;
+    default:
+      return SDL_MESSAGEBOX_INFORMATION;
   }
 }
 
@@ -24,9 +27,12 @@ std::vector<SDL_MessageBoxButtonData> Buttons(MessageButtons buttons) {
   const Uint32 enter = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
   const Uint32 escape = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
   switch (buttons) {
-    case MessageButtons::kOk: return {{enter | escape, ok, "OK"}};
-    case MessageButtons::kOkCancel: return {{enter, ok, "OK"}, {escape, cancel, "キャンセル"}};
-    case MessageButtons::kYesNo: return {{enter, yes, "はい"}, {escape, no, "いいえ"}};
+    case MessageButtons::kOk:
+      return {{enter | escape, ok, "OK"}};
+    case MessageButtons::kOkCancel:
+      return {{enter, ok, "OK"}, {escape, cancel, "キャンセル"}};
+    case MessageButtons::kYesNo:
+      return {{enter, yes, "はい"}, {escape, no, "いいえ"}};
     case MessageButtons::kYesNoCancel:
       return {{enter, yes, "はい"}, {0, no, "いいえ"}, {escape, cancel, "キャンセル"}};
   }
@@ -35,9 +41,12 @@ std::vector<SDL_MessageBoxButtonData> Buttons(MessageButtons buttons) {
 
 MessageChoice EscapeChoice(MessageButtons buttons) {
   switch (buttons) {
-    case MessageButtons::kOk: return MessageChoice::kOk;
-    case MessageButtons::kYesNo: return MessageChoice::kNo;
-    default: return MessageChoice::kCancel;
+    case MessageButtons::kOk:
+      return MessageChoice::kOk;
+    case MessageButtons::kYesNo:
+      return MessageChoice::kNo;
+    default:
+      return MessageChoice::kCancel;
   }
 }
 

@@ -36,9 +36,15 @@ void SetArray(BuiltinContext&, FunctionCall& c) {
 void FillMem(BuiltinContext&, FunctionCall& c) {
   TCustomParam& a = NeedVariable(c, 0, "FillMem");
   switch (Underneath(a).VarType()) {
-    case PT_INT: a.FillInt(ArgInt(c, 1)); break;
-    case PT_FLOAT: a.FillFloat(ArgFloat(c, 1)); break;
-    case PT_BOOL: a.FillBool(ArgBool(c, 1)); break;
+    case PT_INT:
+      a.FillInt(ArgInt(c, 1));
+      break;
+    case PT_FLOAT:
+      a.FillFloat(ArgFloat(c, 1));
+      break;
+    case PT_BOOL:
+      a.FillBool(ArgBool(c, 1));
+      break;
     case PT_STR: {
       // Every element holds its own copy of the text.
       const std::string text = ArgStr(c, 1);
@@ -46,7 +52,8 @@ void FillMem(BuiltinContext&, FunctionCall& c) {
       a.FillStr(text);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -167,9 +174,18 @@ void SortStr(BuiltinContext&, FunctionCall& c) {
 }
 
 constexpr BuiltinRow kRows[] = {
-    {FunctionId::kGetArraySize, GetArraySize}, {FunctionId::kSetArray, SetArray},   {FunctionId::kFillMem, FillMem},    {FunctionId::kCopyMem, CopyMem},  {FunctionId::kArrayToString, ArrayToString},
-    {FunctionId::kStringToArray, StringToArray}, {FunctionId::kIndexOfStr, IndexOfStr}, {FunctionId::kSortStr, SortStr}, {FunctionId::kAddArray, AddArray}, {FunctionId::kInsertArray, InsertArray},
-    {FunctionId::kDeleteArray, DeleteArray}, {FunctionId::kCopyArray, CopyArray},
+    {FunctionId::kGetArraySize, GetArraySize},
+    {FunctionId::kSetArray, SetArray},
+    {FunctionId::kFillMem, FillMem},
+    {FunctionId::kCopyMem, CopyMem},
+    {FunctionId::kArrayToString, ArrayToString},
+    {FunctionId::kStringToArray, StringToArray},
+    {FunctionId::kIndexOfStr, IndexOfStr},
+    {FunctionId::kSortStr, SortStr},
+    {FunctionId::kAddArray, AddArray},
+    {FunctionId::kInsertArray, InsertArray},
+    {FunctionId::kDeleteArray, DeleteArray},
+    {FunctionId::kCopyArray, CopyArray},
 };
 
 }  // namespace

@@ -51,11 +51,16 @@ void WriteBackStr(const FunctionCall& call, size_t i, const std::string& text) {
 
 int32_t ElementList::Size() const {
   switch (type_) {
-    case PT_INT: return static_cast<int32_t>(ints_.size());
-    case PT_FLOAT: return static_cast<int32_t>(reals_.size());
-    case PT_BOOL: return static_cast<int32_t>(flags_.size());
-    case PT_STR: return static_cast<int32_t>(strs_.size());
-    default: return 0;
+    case PT_INT:
+      return static_cast<int32_t>(ints_.size());
+    case PT_FLOAT:
+      return static_cast<int32_t>(reals_.size());
+    case PT_BOOL:
+      return static_cast<int32_t>(flags_.size());
+    case PT_STR:
+      return static_cast<int32_t>(strs_.size());
+    default:
+      return 0;
   }
 }
 
@@ -63,11 +68,20 @@ void ElementList::Append(const TCustomParam& value, int32_t first, int32_t count
   const int32_t end = first + count;
   for (int32_t i = first; i < end; ++i) {
     switch (type_) {
-      case PT_INT: ints_.push_back(value.GetIntAt(i)); break;
-      case PT_FLOAT: reals_.push_back(value.GetFloatAt(i)); break;
-      case PT_BOOL: flags_.push_back(value.GetBoolAt(i) ? 1 : 0); break;
-      case PT_STR: strs_.push_back(value.GetStrAt(i)); break;
-      default: return;
+      case PT_INT:
+        ints_.push_back(value.GetIntAt(i));
+        break;
+      case PT_FLOAT:
+        reals_.push_back(value.GetFloatAt(i));
+        break;
+      case PT_BOOL:
+        flags_.push_back(value.GetBoolAt(i) ? 1 : 0);
+        break;
+      case PT_STR:
+        strs_.push_back(value.GetStrAt(i));
+        break;
+      default:
+        return;
     }
   }
 }
@@ -101,11 +115,20 @@ void ElementList::Erase(int32_t first, int32_t count) {
 void ElementList::InsertList(int32_t at, const ElementList& other) {
   if (other.type_ != type_) return;
   switch (type_) {
-    case PT_INT: InsertRange(ints_, at, other.ints_); break;
-    case PT_FLOAT: InsertRange(reals_, at, other.reals_); break;
-    case PT_BOOL: InsertRange(flags_, at, other.flags_); break;
-    case PT_STR: InsertRange(strs_, at, other.strs_); break;
-    default: break;
+    case PT_INT:
+      InsertRange(ints_, at, other.ints_);
+      break;
+    case PT_FLOAT:
+      InsertRange(reals_, at, other.reals_);
+      break;
+    case PT_BOOL:
+      InsertRange(flags_, at, other.flags_);
+      break;
+    case PT_STR:
+      InsertRange(strs_, at, other.strs_);
+      break;
+    default:
+      break;
   }
 }
 
@@ -115,11 +138,20 @@ void ElementList::Store(TCustomParam& target, const std::vector<int32_t>& dims) 
   for (int32_t i = 0; i < n; ++i) {
     const auto k = static_cast<size_t>(i);
     switch (type_) {
-      case PT_INT: target.SetIntAt(i, ints_[k]); break;
-      case PT_FLOAT: target.SetFloatAt(i, reals_[k]); break;
-      case PT_BOOL: target.SetBoolAt(i, flags_[k] != 0); break;
-      case PT_STR: target.SetStrAt(i, strs_[k]); break;
-      default: return;
+      case PT_INT:
+        target.SetIntAt(i, ints_[k]);
+        break;
+      case PT_FLOAT:
+        target.SetFloatAt(i, reals_[k]);
+        break;
+      case PT_BOOL:
+        target.SetBoolAt(i, flags_[k] != 0);
+        break;
+      case PT_STR:
+        target.SetStrAt(i, strs_[k]);
+        break;
+      default:
+        return;
     }
   }
 }

@@ -37,8 +37,8 @@ std::u16string FoldedText(const std::string& sjis) {
   wide.resize(static_cast<size_t>(length));
   std::u16string folded(wide.size() * 3 + 1, u'\0');
   status = U_ZERO_ERROR;
-  const int32_t folded_length = u_strFoldCase(folded.data(), static_cast<int32_t>(folded.size()), wide.data(),
-                                              length, U_FOLD_CASE_DEFAULT, &status);
+  const int32_t folded_length = u_strFoldCase(folded.data(), static_cast<int32_t>(folded.size()), wide.data(), length,
+                                              U_FOLD_CASE_DEFAULT, &status);
   if (U_FAILURE(status)) return wide;
   folded.resize(static_cast<size_t>(folded_length));
   return folded;

@@ -52,7 +52,7 @@ const std::string* DayName(const std::array<std::string, 7>& names, long double 
 }
 
 void GetWeekStr(BuiltinContext&, FunctionCall& c) {
-  static const std::array<std::string, 7> kNames = {"Sunday", "Monday", "Tuesday", "Wednesday",
+  static const std::array<std::string, 7> kNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                     "Thursday", "Friday", "Saturday"};
   const std::string* name = DayName(kNames, ArgFloat(c, 0));
   c.dest.SetStr(name != nullptr ? *name : std::string());
@@ -67,9 +67,18 @@ void GetWeekJStr(BuiltinContext&, FunctionCall& c) {
 }
 
 constexpr BuiltinRow kRows[] = {
-    {FunctionId::kEncodeDate, EncodeDateBody}, {FunctionId::kEncodeTime, EncodeTimeBody}, {FunctionId::kDecodeDate, DecodeDateBody}, {FunctionId::kDecodeTime, DecodeTimeBody},
-    {FunctionId::kGetYear, GetYear},        {FunctionId::kGetMonth, GetMonth},       {FunctionId::kGetDay, GetDay},         {FunctionId::kGetHour, GetHour},
-    {FunctionId::kGetMin, GetMin},         {FunctionId::kGetSec, GetSec},         {FunctionId::kGetWeek, GetWeek},        {FunctionId::kGetWeekStr, GetWeekStr},
+    {FunctionId::kEncodeDate, EncodeDateBody},
+    {FunctionId::kEncodeTime, EncodeTimeBody},
+    {FunctionId::kDecodeDate, DecodeDateBody},
+    {FunctionId::kDecodeTime, DecodeTimeBody},
+    {FunctionId::kGetYear, GetYear},
+    {FunctionId::kGetMonth, GetMonth},
+    {FunctionId::kGetDay, GetDay},
+    {FunctionId::kGetHour, GetHour},
+    {FunctionId::kGetMin, GetMin},
+    {FunctionId::kGetSec, GetSec},
+    {FunctionId::kGetWeek, GetWeek},
+    {FunctionId::kGetWeekStr, GetWeekStr},
     {FunctionId::kGetWeekJStr, GetWeekJStr},
 };
 

@@ -63,10 +63,18 @@ void DBInsert(BuiltinContext& context, FunctionCall& c) {
   for (int32_t f = 0; f < n; ++f) {
     const TCustomParam& v = Arg(c, static_cast<size_t>(f));
     switch (v.VarType()) {
-      case PT_FLOAT: t->SetFloat(r, f, v.GetFloat()); break;
-      case PT_BOOL: t->SetBool(r, f, v.GetBool()); break;
-      case PT_STR: t->SetStr(r, f, v.GetStr()); break;
-      default: t->SetInt(r, f, v.GetInt()); break;
+      case PT_FLOAT:
+        t->SetFloat(r, f, v.GetFloat());
+        break;
+      case PT_BOOL:
+        t->SetBool(r, f, v.GetBool());
+        break;
+      case PT_STR:
+        t->SetStr(r, f, v.GetStr());
+        break;
+      default:
+        t->SetInt(r, f, v.GetInt());
+        break;
     }
   }
   c.dest.SetBool(true);
@@ -261,16 +269,44 @@ void DBClearRecord(BuiltinContext& context, FunctionCall& c) {
 }
 
 constexpr BuiltinRow kRows[] = {
-    {FunctionId::kDBCreateTable, DBCreateTable},     {FunctionId::kDBSetActive, DBSetActive},       {FunctionId::kDBAddField, DBAddField},        {FunctionId::kDBSetRecNo, DBSetRecNo},
-    {FunctionId::kDBInsert, DBInsert},          {FunctionId::kDBDelete, DBDelete},          {FunctionId::kDBGetInt, DBGetInt},          {FunctionId::kDBSetInt, DBSetInt},
-    {FunctionId::kDBGetFloat, DBGetFloat},        {FunctionId::kDBSetFloat, DBSetFloat},        {FunctionId::kDBGetBool, DBGetBool},         {FunctionId::kDBSetBool, DBSetBool},
-    {FunctionId::kDBGetStr, DBGetStr},          {FunctionId::kDBSetStr, DBSetStr},         {FunctionId::kDBRecordCount, DBRecordCount},    {FunctionId::kDBFindFirst, DBFindFirst},
-    {FunctionId::kDBFindLast, DBFindLast},       {FunctionId::kDBFindNext, DBFindNext},       {FunctionId::kDBFindPrior, DBFindPrior},      {FunctionId::kDBLocate, DBLocate},
-    {FunctionId::kDBLoadTsvFile, DBLoadTsvFile},    {FunctionId::kDBDirectGetInt, DBDirectGetInt},   {FunctionId::kDBDirectSetInt, DBDirectSetInt},   {FunctionId::kDBDirectGetFloat, DBDirectGetFloat},
-    {FunctionId::kDBDirectSetFloat, DBDirectSetFloat}, {FunctionId::kDBDirectGetBool, DBDirectGetBool},  {FunctionId::kDBDirectSetBool, DBDirectSetBool},  {FunctionId::kDBDirectGetStr, DBDirectGetStr},
-    {FunctionId::kDBDirectSetStr, DBDirectSetStr},   {FunctionId::kDBCopyTable, DBCopyTable},      {FunctionId::kDBDeleteTable, DBDeleteTable},    {FunctionId::kDBInsertTable, DBInsertTable},
-    {FunctionId::kDBCopy, DBCopy},           {FunctionId::kDBClearTable, DBClearTable},     {FunctionId::kDBSort, DBSort},           {FunctionId::kDBGetActive, DBGetActive},
-    {FunctionId::kDBGetRecNo, DBGetRecNo},       {FunctionId::kDBClearRecord, DBClearRecord},
+    {FunctionId::kDBCreateTable, DBCreateTable},
+    {FunctionId::kDBSetActive, DBSetActive},
+    {FunctionId::kDBAddField, DBAddField},
+    {FunctionId::kDBSetRecNo, DBSetRecNo},
+    {FunctionId::kDBInsert, DBInsert},
+    {FunctionId::kDBDelete, DBDelete},
+    {FunctionId::kDBGetInt, DBGetInt},
+    {FunctionId::kDBSetInt, DBSetInt},
+    {FunctionId::kDBGetFloat, DBGetFloat},
+    {FunctionId::kDBSetFloat, DBSetFloat},
+    {FunctionId::kDBGetBool, DBGetBool},
+    {FunctionId::kDBSetBool, DBSetBool},
+    {FunctionId::kDBGetStr, DBGetStr},
+    {FunctionId::kDBSetStr, DBSetStr},
+    {FunctionId::kDBRecordCount, DBRecordCount},
+    {FunctionId::kDBFindFirst, DBFindFirst},
+    {FunctionId::kDBFindLast, DBFindLast},
+    {FunctionId::kDBFindNext, DBFindNext},
+    {FunctionId::kDBFindPrior, DBFindPrior},
+    {FunctionId::kDBLocate, DBLocate},
+    {FunctionId::kDBLoadTsvFile, DBLoadTsvFile},
+    {FunctionId::kDBDirectGetInt, DBDirectGetInt},
+    {FunctionId::kDBDirectSetInt, DBDirectSetInt},
+    {FunctionId::kDBDirectGetFloat, DBDirectGetFloat},
+    {FunctionId::kDBDirectSetFloat, DBDirectSetFloat},
+    {FunctionId::kDBDirectGetBool, DBDirectGetBool},
+    {FunctionId::kDBDirectSetBool, DBDirectSetBool},
+    {FunctionId::kDBDirectGetStr, DBDirectGetStr},
+    {FunctionId::kDBDirectSetStr, DBDirectSetStr},
+    {FunctionId::kDBCopyTable, DBCopyTable},
+    {FunctionId::kDBDeleteTable, DBDeleteTable},
+    {FunctionId::kDBInsertTable, DBInsertTable},
+    {FunctionId::kDBCopy, DBCopy},
+    {FunctionId::kDBClearTable, DBClearTable},
+    {FunctionId::kDBSort, DBSort},
+    {FunctionId::kDBGetActive, DBGetActive},
+    {FunctionId::kDBGetRecNo, DBGetRecNo},
+    {FunctionId::kDBClearRecord, DBClearRecord},
 };
 
 }  // namespace

@@ -26,9 +26,7 @@ void Tan(BuiltinContext&, FunctionCall& c) { c.dest.SetFloat(Checked(std::tan(Ar
 void ArcSin(BuiltinContext&, FunctionCall& c) { c.dest.SetFloat(Checked(std::asin(ArgFloat(c, 0)))); }
 void ArcCos(BuiltinContext&, FunctionCall& c) { c.dest.SetFloat(Checked(std::acos(ArgFloat(c, 0)))); }
 void ArcTan(BuiltinContext&, FunctionCall& c) { c.dest.SetFloat(Checked(std::atan(ArgFloat(c, 0)))); }
-void ArcTan2(BuiltinContext&, FunctionCall& c) {
-  c.dest.SetFloat(Checked(std::atan2(ArgFloat(c, 0), ArgFloat(c, 1))));
-}
+void ArcTan2(BuiltinContext&, FunctionCall& c) { c.dest.SetFloat(Checked(std::atan2(ArgFloat(c, 0), ArgFloat(c, 1)))); }
 void Hypot(BuiltinContext&, FunctionCall& c) { c.dest.SetFloat(Checked(std::hypot(ArgFloat(c, 0), ArgFloat(c, 1)))); }
 
 void Abs(BuiltinContext&, FunctionCall& c) {
@@ -52,9 +50,7 @@ void Fmax(BuiltinContext&, FunctionCall& c) {
 
 void Random(BuiltinContext& context, FunctionCall& c) { c.dest.SetInt(context.random.Below(ArgInt(c, 0))); }
 
-void StrToIntDef(BuiltinContext&, FunctionCall& c) {
-  c.dest.SetInt(ParseIntText(ArgStr(c, 0)).value_or(ArgInt(c, 1)));
-}
+void StrToIntDef(BuiltinContext&, FunctionCall& c) { c.dest.SetInt(ParseIntText(ArgStr(c, 0)).value_or(ArgInt(c, 1))); }
 void StrToFloatDef(BuiltinContext&, FunctionCall& c) {
   c.dest.SetFloat(ParseRealText(ArgStr(c, 0)).value_or(ArgFloat(c, 1)));
 }
@@ -63,10 +59,27 @@ void Not(BuiltinContext&, FunctionCall& c) { c.dest.SetBool(!ArgBool(c, 0)); }
 void GetVarType(BuiltinContext&, FunctionCall& c) { c.dest.SetInt(Arg(c, 0).VarType()); }
 
 constexpr BuiltinRow kRows[] = {
-    {FunctionId::kNot, Not},     {FunctionId::kRandom, Random},   {FunctionId::kInt, Int},        {FunctionId::kFloat, Float},        {FunctionId::kSin, Sin},           {FunctionId::kCos, Cos},
-    {FunctionId::kTan, Tan},     {FunctionId::kArcSin, ArcSin},   {FunctionId::kArcCos, ArcCos},     {FunctionId::kArcTan, ArcTan},       {FunctionId::kArcTan2, ArcTan2},       {FunctionId::kHypot, Hypot},
-    {FunctionId::kAbs, Abs},     {FunctionId::kFabs, Fabs},     {FunctionId::kMin, Min},       {FunctionId::kMax, Max},         {FunctionId::kFmin, Fmin},         {FunctionId::kFmax, Fmax},
-    {FunctionId::kGetVarType, GetVarType}, {FunctionId::kStrToIntDef, StrToIntDef}, {FunctionId::kStrToFloatDef, StrToFloatDef},
+    {FunctionId::kNot, Not},
+    {FunctionId::kRandom, Random},
+    {FunctionId::kInt, Int},
+    {FunctionId::kFloat, Float},
+    {FunctionId::kSin, Sin},
+    {FunctionId::kCos, Cos},
+    {FunctionId::kTan, Tan},
+    {FunctionId::kArcSin, ArcSin},
+    {FunctionId::kArcCos, ArcCos},
+    {FunctionId::kArcTan, ArcTan},
+    {FunctionId::kArcTan2, ArcTan2},
+    {FunctionId::kHypot, Hypot},
+    {FunctionId::kAbs, Abs},
+    {FunctionId::kFabs, Fabs},
+    {FunctionId::kMin, Min},
+    {FunctionId::kMax, Max},
+    {FunctionId::kFmin, Fmin},
+    {FunctionId::kFmax, Fmax},
+    {FunctionId::kGetVarType, GetVarType},
+    {FunctionId::kStrToIntDef, StrToIntDef},
+    {FunctionId::kStrToFloatDef, StrToFloatDef},
 };
 
 }  // namespace

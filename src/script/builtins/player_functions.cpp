@@ -73,9 +73,7 @@ void OpenUrl(BuiltinContext& context, FunctionCall& c) {
   context.services.urls->Open(TryCp932ToUtf8(url).value_or(url));
 }
 
-void GetSaveCaption(BuiltinContext& context, FunctionCall& c) {
-  c.dest.SetStr(context.captions.Caption(ArgInt(c, 0)));
-}
+void GetSaveCaption(BuiltinContext& context, FunctionCall& c) { c.dest.SetStr(context.captions.Caption(ArgInt(c, 0))); }
 
 void ListSaveCaption(BuiltinContext& context, FunctionCall& c) {
   const std::vector<SaveCaption>& saves = context.captions.Entries();
@@ -94,8 +92,14 @@ void ListSaveCaption(BuiltinContext& context, FunctionCall& c) {
 }
 
 constexpr BuiltinRow kRows[] = {
-    {FunctionId::kGetSaveCaption, GetSaveCaption}, {FunctionId::kVarExists, VarExists}, {FunctionId::kFileExists, FileExists}, {FunctionId::kLoadTextFile, LoadTextFile}, {FunctionId::kAssignTemp, AssignTemp},
-    {FunctionId::kListSaveCaption, ListSaveCaption}, {FunctionId::kOpenUrl, OpenUrl}, {FunctionId::kCalc, Calc},
+    {FunctionId::kGetSaveCaption, GetSaveCaption},
+    {FunctionId::kVarExists, VarExists},
+    {FunctionId::kFileExists, FileExists},
+    {FunctionId::kLoadTextFile, LoadTextFile},
+    {FunctionId::kAssignTemp, AssignTemp},
+    {FunctionId::kListSaveCaption, ListSaveCaption},
+    {FunctionId::kOpenUrl, OpenUrl},
+    {FunctionId::kCalc, Calc},
 };
 
 }  // namespace

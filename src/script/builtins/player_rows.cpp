@@ -26,9 +26,9 @@ void RegisterClockRows(SystemVariableRows& rows, const platform::Clock& clock, s
     return cache->now;
   };
   const std::pair<int, int platform::LocalDateTime::*> parts[] = {
-      {SV_YEAR, &platform::LocalDateTime::year},         {SV_MONTH, &platform::LocalDateTime::month},
-      {SV_DAY, &platform::LocalDateTime::day},           {SV_WEEK, &platform::LocalDateTime::day_of_week},
-      {SV_HOUR, &platform::LocalDateTime::hour},         {SV_MIN, &platform::LocalDateTime::minute},
+      {SV_YEAR, &platform::LocalDateTime::year},  {SV_MONTH, &platform::LocalDateTime::month},
+      {SV_DAY, &platform::LocalDateTime::day},    {SV_WEEK, &platform::LocalDateTime::day_of_week},
+      {SV_HOUR, &platform::LocalDateTime::hour},  {SV_MIN, &platform::LocalDateTime::minute},
       {SV_SEC, &platform::LocalDateTime::second},
   };
   for (const auto& part : parts) {

@@ -22,10 +22,14 @@ constexpr int32_t kDefaultStringLength = 80;
 
 int32_t SizeOfType(uint8_t type, int32_t length) {
   switch (type) {
-    case PT_INT: return 4;
-    case PT_FLOAT: return 10;
-    case PT_BOOL: return 1;
-    default: return std::max(length, 0) + 1;
+    case PT_INT:
+      return 4;
+    case PT_FLOAT:
+      return 10;
+    case PT_BOOL:
+      return 1;
+    default:
+      return std::max(length, 0) + 1;
   }
 }
 
@@ -211,10 +215,14 @@ std::optional<int32_t> TDBTable::GetInt(int32_t r, int32_t f) const {
   if (p == nullptr) return std::nullopt;
   const TDBField& field = fields_.Field(f);
   switch (field.type) {
-    case PT_INT: return LoadInt(p);
-    case PT_FLOAT: return RoundToInt(LoadReal(p));
-    case PT_BOOL: return *p != 0 ? 1 : 0;
-    default: return ParseIntText(LoadText(p, field.size)).value_or(0);
+    case PT_INT:
+      return LoadInt(p);
+    case PT_FLOAT:
+      return RoundToInt(LoadReal(p));
+    case PT_BOOL:
+      return *p != 0 ? 1 : 0;
+    default:
+      return ParseIntText(LoadText(p, field.size)).value_or(0);
   }
 }
 
@@ -223,10 +231,14 @@ std::optional<long double> TDBTable::GetFloat(int32_t r, int32_t f) const {
   if (p == nullptr) return std::nullopt;
   const TDBField& field = fields_.Field(f);
   switch (field.type) {
-    case PT_INT: return static_cast<long double>(LoadInt(p));
-    case PT_FLOAT: return LoadReal(p);
-    case PT_BOOL: return *p != 0 ? 1.0L : 0.0L;
-    default: return ParseRealText(LoadText(p, field.size)).value_or(0.0L);
+    case PT_INT:
+      return static_cast<long double>(LoadInt(p));
+    case PT_FLOAT:
+      return LoadReal(p);
+    case PT_BOOL:
+      return *p != 0 ? 1.0L : 0.0L;
+    default:
+      return ParseRealText(LoadText(p, field.size)).value_or(0.0L);
   }
 }
 
@@ -235,10 +247,14 @@ std::optional<bool> TDBTable::GetBool(int32_t r, int32_t f) const {
   if (p == nullptr) return std::nullopt;
   const TDBField& field = fields_.Field(f);
   switch (field.type) {
-    case PT_INT: return LoadInt(p) != 0;
-    case PT_FLOAT: return LoadReal(p) != 0;
-    case PT_BOOL: return *p != 0;
-    default: return LoadText(p, field.size) == "TRUE";
+    case PT_INT:
+      return LoadInt(p) != 0;
+    case PT_FLOAT:
+      return LoadReal(p) != 0;
+    case PT_BOOL:
+      return *p != 0;
+    default:
+      return LoadText(p, field.size) == "TRUE";
   }
 }
 
@@ -247,10 +263,14 @@ std::optional<std::string> TDBTable::GetStr(int32_t r, int32_t f) const {
   if (p == nullptr) return std::nullopt;
   const TDBField& field = fields_.Field(f);
   switch (field.type) {
-    case PT_INT: return FormatInt(LoadInt(p));
-    case PT_FLOAT: return FormatReal(LoadReal(p));
-    case PT_BOOL: return std::string(*p != 0 ? "TRUE" : "FALSE");
-    default: return LoadText(p, field.size);
+    case PT_INT:
+      return FormatInt(LoadInt(p));
+    case PT_FLOAT:
+      return FormatReal(LoadReal(p));
+    case PT_BOOL:
+      return std::string(*p != 0 ? "TRUE" : "FALSE");
+    default:
+      return LoadText(p, field.size);
   }
 }
 
@@ -259,10 +279,18 @@ bool TDBTable::SetInt(int32_t r, int32_t f, int32_t v) {
   if (p == nullptr) return false;
   const TDBField& field = fields_.Field(f);
   switch (field.type) {
-    case PT_INT: StoreInt(p, v); break;
-    case PT_FLOAT: StoreReal(p, v); break;
-    case PT_BOOL: *p = v != 0 ? 1 : 0; break;
-    default: StoreText(p, field.size, FormatInt(v)); break;
+    case PT_INT:
+      StoreInt(p, v);
+      break;
+    case PT_FLOAT:
+      StoreReal(p, v);
+      break;
+    case PT_BOOL:
+      *p = v != 0 ? 1 : 0;
+      break;
+    default:
+      StoreText(p, field.size, FormatInt(v));
+      break;
   }
   return true;
 }
@@ -272,10 +300,18 @@ bool TDBTable::SetFloat(int32_t r, int32_t f, long double v) {
   if (p == nullptr) return false;
   const TDBField& field = fields_.Field(f);
   switch (field.type) {
-    case PT_INT: StoreInt(p, RoundToInt(v)); break;
-    case PT_FLOAT: StoreReal(p, v); break;
-    case PT_BOOL: *p = v != 0 ? 1 : 0; break;
-    default: StoreText(p, field.size, FormatReal(v)); break;
+    case PT_INT:
+      StoreInt(p, RoundToInt(v));
+      break;
+    case PT_FLOAT:
+      StoreReal(p, v);
+      break;
+    case PT_BOOL:
+      *p = v != 0 ? 1 : 0;
+      break;
+    default:
+      StoreText(p, field.size, FormatReal(v));
+      break;
   }
   return true;
 }
@@ -285,10 +321,18 @@ bool TDBTable::SetBool(int32_t r, int32_t f, bool v) {
   if (p == nullptr) return false;
   const TDBField& field = fields_.Field(f);
   switch (field.type) {
-    case PT_INT: StoreInt(p, v ? 1 : 0); break;
-    case PT_FLOAT: StoreReal(p, v ? 1 : 0); break;
-    case PT_BOOL: *p = v ? 1 : 0; break;
-    default: StoreText(p, field.size, v ? "TRUE" : "FALSE"); break;
+    case PT_INT:
+      StoreInt(p, v ? 1 : 0);
+      break;
+    case PT_FLOAT:
+      StoreReal(p, v ? 1 : 0);
+      break;
+    case PT_BOOL:
+      *p = v ? 1 : 0;
+      break;
+    default:
+      StoreText(p, field.size, v ? "TRUE" : "FALSE");
+      break;
   }
   return true;
 }
@@ -298,10 +342,18 @@ bool TDBTable::SetStr(int32_t r, int32_t f, std::string_view v) {
   if (p == nullptr) return false;
   const TDBField& field = fields_.Field(f);
   switch (field.type) {
-    case PT_INT: StoreInt(p, ParseIntText(v).value_or(0)); break;
-    case PT_FLOAT: StoreReal(p, ParseRealText(v).value_or(0.0L)); break;
-    case PT_BOOL: *p = v == "TRUE" ? 1 : 0; break;
-    default: StoreText(p, field.size, v); break;
+    case PT_INT:
+      StoreInt(p, ParseIntText(v).value_or(0));
+      break;
+    case PT_FLOAT:
+      StoreReal(p, ParseRealText(v).value_or(0.0L));
+      break;
+    case PT_BOOL:
+      *p = v == "TRUE" ? 1 : 0;
+      break;
+    default:
+      StoreText(p, field.size, v);
+      break;
   }
   return true;
 }
@@ -338,8 +390,12 @@ std::vector<int32_t> TDBTable::Select(const TCustomParam* keys, const TCustomPar
       // A key that names no field ends the selection with what was found so far.
       if (f < 0) return found;
       switch (kind) {
-        case PT_FLOAT: match = *GetFloat(r, f) == values->GetFloatAt(i); break;
-        case PT_BOOL: match = *GetBool(r, f) == values->GetBoolAt(i); break;
+        case PT_FLOAT:
+          match = *GetFloat(r, f) == values->GetFloatAt(i);
+          break;
+        case PT_BOOL:
+          match = *GetBool(r, f) == values->GetBoolAt(i);
+          break;
         case PT_STR: {
           std::string text = *GetStr(r, f);
           std::string wanted = values->GetStrAt(i);
@@ -355,7 +411,9 @@ std::vector<int32_t> TDBTable::Select(const TCustomParam* keys, const TCustomPar
           }
           break;
         }
-        default: match = *GetInt(r, f) == values->GetIntAt(i); break;
+        default:
+          match = *GetInt(r, f) == values->GetIntAt(i);
+          break;
       }
     }
     if (match) found.push_back(r);
@@ -489,9 +547,15 @@ void TDBTable::Sort(const TCustomParam& keys, const TCustomParam& descending) {
           result = d < 0 ? -1 : (d > 0 ? 1 : 0);
           break;
         }
-        case PT_FLOAT: result = CompareReals(LoadReal(a), LoadReal(b)); break;
-        case PT_BOOL: result = static_cast<uint8_t>(*a) - static_cast<uint8_t>(*b); break;
-        default: result = LoadText(a, field.size).compare(LoadText(b, field.size)); break;
+        case PT_FLOAT:
+          result = CompareReals(LoadReal(a), LoadReal(b));
+          break;
+        case PT_BOOL:
+          result = static_cast<uint8_t>(*a) - static_cast<uint8_t>(*b);
+          break;
+        default:
+          result = LoadText(a, field.size).compare(LoadText(b, field.size));
+          break;
       }
       if (key.descending) result = -result;
       if (result != 0) return result < 0;
@@ -532,8 +596,7 @@ std::unique_ptr<TDBTable> TDBTable::Read(ByteReader& reader) {
     const int32_t size = reader.I32();
     std::string field_name = reader.String();
     const uint8_t type = reader.U8();
-    const bool fits = type >= PT_INT && type <= PT_STR &&
-                      (type == PT_STR ? size >= 1 : size == SizeOfType(type, 0)) &&
+    const bool fits = type >= PT_INT && type <= PT_STR && (type == PT_STR ? size >= 1 : size == SizeOfType(type, 0)) &&
                       table->fields_.RecordLength() + int64_t{size} <= limits::kMaxTableRecordBytes;
     if (!fits) throw EOrvaError("テーブルのフィールドが不正です");
     table->fields_.Add({std::move(field_name), size, type});

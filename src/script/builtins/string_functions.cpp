@@ -193,7 +193,8 @@ void IsDelimiter(BuiltinContext&, FunctionCall& c) {
 void IsPathDelimiter(BuiltinContext&, FunctionCall& c) {
   const std::string s = ArgStr(c, 0);
   const int32_t i = ArgInt(c, 1);
-  c.dest.SetBool(i >= 1 && static_cast<size_t>(i) <= s.size() && sjis::IsPathDelimiterAt(s, static_cast<size_t>(i - 1)));
+  c.dest.SetBool(i >= 1 && static_cast<size_t>(i) <= s.size() &&
+                 sjis::IsPathDelimiterAt(s, static_cast<size_t>(i - 1)));
 }
 
 void AddDelimiter(BuiltinContext&, FunctionCall& c) {
@@ -243,14 +244,37 @@ void AddBackSlash(BuiltinContext&, FunctionCall& c) {
 }
 
 constexpr BuiltinRow kRows[] = {
-    {FunctionId::kIntToStr, IntToStr},         {FunctionId::kIntToHex, IntToHex},         {FunctionId::kLength, Length},          {FunctionId::kJLength, JLength},
-    {FunctionId::kCopy, Copy},             {FunctionId::kJCopy, JCopy},            {FunctionId::kDelete, Delete},          {FunctionId::kJDelete, JDelete},
-    {FunctionId::kInsert, Insert},          {FunctionId::kJInsert, JInsert},         {FunctionId::kCompareStr, CompareStr},     {FunctionId::kCompareText, CompareText},
-    {FunctionId::kPos, Pos},             {FunctionId::kJPos, JPos},            {FunctionId::kTrim, Trim},           {FunctionId::kJTrim, JTrim},
-    {FunctionId::kFixStr, FixStr},          {FunctionId::kLowerCase, LowerCase},       {FunctionId::kUpperCase, UpperCase},      {FunctionId::kExtractFilePath, ExtractFilePath},
-    {FunctionId::kExtractFileName, ExtractFileName}, {FunctionId::kExtractFileExt, ExtractFileExt},  {FunctionId::kIsPathDelimiter, IsPathDelimiter}, {FunctionId::kAddBackSlash, AddBackSlash},
-    {FunctionId::kChangeFileExt, ChangeFileExt},   {FunctionId::kIsDelimiter, IsDelimiter},     {FunctionId::kStringOfChar, StringOfChar},   {FunctionId::kStringReplace, StringReplace},
-    {FunctionId::kHanToZen, HanToZenBody},    {FunctionId::kZenToHan, ZenToHanBody},    {FunctionId::kAddDelimiter, AddDelimiter},
+    {FunctionId::kIntToStr, IntToStr},
+    {FunctionId::kIntToHex, IntToHex},
+    {FunctionId::kLength, Length},
+    {FunctionId::kJLength, JLength},
+    {FunctionId::kCopy, Copy},
+    {FunctionId::kJCopy, JCopy},
+    {FunctionId::kDelete, Delete},
+    {FunctionId::kJDelete, JDelete},
+    {FunctionId::kInsert, Insert},
+    {FunctionId::kJInsert, JInsert},
+    {FunctionId::kCompareStr, CompareStr},
+    {FunctionId::kCompareText, CompareText},
+    {FunctionId::kPos, Pos},
+    {FunctionId::kJPos, JPos},
+    {FunctionId::kTrim, Trim},
+    {FunctionId::kJTrim, JTrim},
+    {FunctionId::kFixStr, FixStr},
+    {FunctionId::kLowerCase, LowerCase},
+    {FunctionId::kUpperCase, UpperCase},
+    {FunctionId::kExtractFilePath, ExtractFilePath},
+    {FunctionId::kExtractFileName, ExtractFileName},
+    {FunctionId::kExtractFileExt, ExtractFileExt},
+    {FunctionId::kIsPathDelimiter, IsPathDelimiter},
+    {FunctionId::kAddBackSlash, AddBackSlash},
+    {FunctionId::kChangeFileExt, ChangeFileExt},
+    {FunctionId::kIsDelimiter, IsDelimiter},
+    {FunctionId::kStringOfChar, StringOfChar},
+    {FunctionId::kStringReplace, StringReplace},
+    {FunctionId::kHanToZen, HanToZenBody},
+    {FunctionId::kZenToHan, ZenToHanBody},
+    {FunctionId::kAddDelimiter, AddDelimiter},
 };
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "script/builtins/text_search.h"
 
-
 #include "core/sjis.h"
 #include "script/builtins/builtin_args.h"
 
@@ -51,8 +50,8 @@ size_t BoundaryMatcher::Next(size_t from) {
   return NextByPrefixTable(from);
 }
 
-std::string ReplaceText(const std::string& s, const std::string& old_pattern, const std::string& new_pattern,
-                        bool all, bool ignore_case) {
+std::string ReplaceText(const std::string& s, const std::string& old_pattern, const std::string& new_pattern, bool all,
+                        bool ignore_case) {
   // Upper-casing changes single-byte letters only, so the character boundaries stay where they were.
   const std::string search = ignore_case ? sjis::AnsiUpperCase(s) : s;
   const std::string pattern = ignore_case ? sjis::AnsiUpperCase(old_pattern) : old_pattern;

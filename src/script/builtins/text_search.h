@@ -42,8 +42,8 @@ class BoundaryMatcher {
 
 // The first (or every) occurrence of old_pattern replaced by new_pattern; with ignore_case the
 // search compares upper-cased texts. An empty old_pattern replaces nothing.
-std::string ReplaceText(const std::string& s, const std::string& old_pattern, const std::string& new_pattern,
-                        bool all, bool ignore_case);
+std::string ReplaceText(const std::string& s, const std::string& old_pattern, const std::string& new_pattern, bool all,
+                        bool ignore_case);
 
 // The lines of a text one at a time: carriage return and line feed, or either alone, end a line;
 // a final line break adds no empty line. The text must outlive the reader.
