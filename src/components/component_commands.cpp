@@ -6,6 +6,7 @@
 
 #include "components/component_types.h"
 #include "components/orva_control.h"
+#include "components/orva_custom_images.h"
 #include "components/property_application.h"
 #include "components/scene.h"
 #include "core/byte_reader.h"
@@ -46,6 +47,13 @@ class TComCreate final : public SceneCommand {
     calls.Advance();
     TOrvaObject* component = scene_.CreateComponent(type_);
     if (component == nullptr) throw EOrvaError("コンポーネントを作成できません");
+    // The picture evaluates the command's delay itself whenever its last frame is shown.
+    if (type_ == LT_IMAGES) {
+      TOrvaParser* delay = PropertyExpression(PR_DELAY);
+      if (auto* images = dynamic_cast<TOrvaCustomImages*>(component); images != nullptr && delay != nullptr) {
+        images->SetLastFrameExpression(*delay);
+      }
+    }
     for (const uint8_t id : kPropertyApplicationOrder) {
       TOrvaParser* expression = PropertyExpression(id);
       if (expression == nullptr || IsNeverApplied(id)) continue;

@@ -6,6 +6,7 @@
 
 #include "components/orva_box.h"
 #include "components/orva_cabinet.h"
+#include "components/orva_images.h"
 #include "components/scene.h"
 #include "core/error.h"
 
@@ -28,7 +29,7 @@ constexpr std::array<Make, kComponentTypeCount> kMakers = {
     nullptr,              // 5 LT_EDIT
     nullptr,              // 6 LT_FIRE
     nullptr,              // 7 LT_HTTP
-    nullptr,              // 8 LT_IMAGES
+    Build<TOrvaImages>,   // 8 LT_IMAGES
     nullptr,              // 9 LT_LABEL
     nullptr,              // 10 LT_MAP
     nullptr,              // 11 LT_MEMO

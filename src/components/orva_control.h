@@ -91,7 +91,8 @@ class TOrvaControl : public TOrvaObject {
   void ForgetScreenPosition();
   int32_t GetLocalLeft() const;
   int32_t GetLocalTop() const;
-  TRect GetBoundsRect() const;
+  // The rectangle the control covers on screen (a turned picture covers its bounding box).
+  virtual TRect GetBoundsRect() const;
   // The clip rectangle in screen coordinates; empty when it clips nothing.
   TRect ScreenClipRect() const;
   void ClientToScreen(int32_t& x, int32_t& y) const;

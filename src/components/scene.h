@@ -20,6 +20,8 @@
 
 namespace orva {
 
+class TMosaCollection;
+class TParamCollection;
 class TTimerList;
 class TOrvaBaseList;
 
@@ -65,6 +67,14 @@ class TOrvaBaseList {
   TOrvaBaseList& operator=(const TOrvaBaseList&) = delete;
 
   TTimerList& Events() { return *events_; }
+  // The picture cache and the variable store the components use; without them (tools, tests)
+  // pictures show nothing and component expressions yield nothing.
+  void SetImageCache(TMosaCollection* cache) { image_cache_ = cache; }
+  TMosaCollection* ImageCache() const { return image_cache_; }
+  void SetVariableStore(TParamCollection* store) { store_ = store; }
+  TParamCollection* VariableStore() const { return store_; }
+  // The length of the current frame turn, as the input step was given it.
+  uint32_t FrameElapsed() const { return frame_elapsed_; }
 
   // Bases.
   TOrvaBase& Base(int index) { return *bases_[index & 1]; }
@@ -159,6 +169,9 @@ class TOrvaBaseList {
   void NameIndexRemove(const std::string& name);
 
   TTimerList* events_;
+  TMosaCollection* image_cache_ = nullptr;
+  TParamCollection* store_ = nullptr;
+  uint32_t frame_elapsed_ = 0;
   std::array<std::unique_ptr<TOrvaBase>, 2> bases_;
   int32_t width_ = 8, height_ = 8;
   int front_ = 0;

@@ -96,6 +96,7 @@ void TOrvaBaseList::SetFocus(TOrvaControl* control) {
 }
 
 void TOrvaBaseList::InputStep(uint32_t elapsed_ms) {
+  frame_elapsed_ = elapsed_ms;
   if (pointer_request_) {
     MouseMoveTo(pointer_request_->first, pointer_request_->second);
     pointer_request_.reset();

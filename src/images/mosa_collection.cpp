@@ -138,11 +138,13 @@ void TMosaCollection::Load(TMosaItem& item) {
   std::vector<std::pair<int32_t, int32_t>> offsets;
   if (IsFilm(name)) {
     if (source_.log) source_.log("film pictures cannot be shown yet, shown as missing: " + name);
-  } else if (std::optional<std::string> bytes = source_.read ? source_.read(name) : std::nullopt) {
+  } else if (source_.read) {
     try {
-      const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());
-      loaded = list.LoadFromFileBytes(name, {data, bytes->size()}, FrameSelection::All, Preparation::Prepare) &&
-               list.Count() > 0;
+      if (std::optional<std::string> bytes = source_.read(name)) {
+        const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());
+        loaded = list.LoadFromFileBytes(name, {data, bytes->size()}, FrameSelection::All, Preparation::Prepare) &&
+                 list.Count() > 0;
+      }
       if (loaded && item.masks_) list.KeyToAlpha();
       if (loaded && item.keeps_offsets_) {
         // Frames are cropped to what they show; the offset keeps their place in the picture.
@@ -153,15 +155,18 @@ void TMosaCollection::Load(TMosaItem& item) {
           offsets[static_cast<size_t>(i)] = {kept.Left, kept.Top};
         }
       }
+      if (loaded) FillFrames(item, list, offsets);
     } catch (const EOrvaError& e) {
       loaded = false;
+      offsets.clear();
       if (source_.log) source_.log("damaged picture shown as missing: " + name + ": " + e.what());
     }
   }
-  if (!loaded) {
-    LoadMissing(item);
-    return;
-  }
+  if (!loaded) LoadMissing(item);
+}
+
+void TMosaCollection::FillFrames(TMosaItem& item, const TMosaFrameList& list,
+                                 const std::vector<std::pair<int32_t, int32_t>>& offsets) const {
   item.total_delay_ = 0;
   for (int i = 0; i < list.Count(); ++i) {
     const TMosaFrame& source = *list[i];

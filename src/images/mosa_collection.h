@@ -18,6 +18,7 @@ namespace orva {
 
 class ByteReader;
 class ByteWriter;
+class TMosaFrameList;
 
 class TMosaItemFrame {
  public:
@@ -117,6 +118,8 @@ class TMosaCollection : public THashCollection {
  private:
   // Decodes the item's file into its frames, reusing the frame objects it has.
   void Load(TMosaItem& item);
+  void FillFrames(TMosaItem& item, const TMosaFrameList& list,
+                  const std::vector<std::pair<int32_t, int32_t>>& offsets) const;
   void LoadMissing(TMosaItem& item) const;
   TMosaItemFrame& NextFrame(TMosaItem& item, size_t index) const;
   void Free(TMosaItem* item);

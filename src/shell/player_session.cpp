@@ -1,16 +1,21 @@
 #include "shell/player_session.h"
 
+#include <iostream>
+
 #include "components/component_commands.h"
 #include "components/scene.h"
 #include "components/scene_functions.h"
 #include "core/encoding.h"
 #include "core/error.h"
+#include "core/limits.h"
 #include "core/stop_flag.h"
+#include "images/mosa_collection.h"
 #include "platform/platform.h"
 #include "resources/file_manager.h"
 #include "resources/local_files.h"
 #include "resources/local_names.h"
 #include "resources/program_archives.h"
+#include "resources/stream.h"
 #include "scenario/command_table.h"
 #include "scenario/project.h"
 #include "script/builtins/function_manager.h"
@@ -40,6 +45,7 @@ PlayerSession::~PlayerSession() {
   store_.reset();
   scene_functions_.reset();
   scene_.reset();
+  image_cache_.reset();
   ClearCommandMakers();
   SetProcessFileManager(nullptr);
   files_.reset();
@@ -76,6 +82,7 @@ bool PlayerSession::Start() {
   store_ = std::make_unique<TParamCollection>();
   store_->SetSystemHost(&rows_);
   scene_ = std::make_unique<TOrvaBaseList>(events_);
+  scene_->SetVariableStore(store_.get());
   scene_functions_ = std::make_unique<SceneFunctions>(*scene_);
   RegisterSceneRows(rows_, *scene_);
   RegisterComponentCommands(*scene_);
@@ -122,7 +129,22 @@ bool PlayerSession::Start() {
     failure_ = e.what();
     return false;
   }
+  MakeImageCache();
   return true;
+}
+
+void PlayerSession::MakeImageCache() {
+  MosaSource source;
+  source.read = [this](const std::string& name) -> std::optional<std::string> {
+    if (!files_->Exists(name)) return std::nullopt;
+    TMemoryStream contents;
+    files_->Load(contents, name, limits::kMaxPictureFileBytes);
+    return std::string(contents.View());
+  };
+  source.log = [](const std::string& line) { std::cerr << "orvaplayer: " << Cp932ToUtf8(line) << '\n'; };
+  source.key = project_->File().image_key;
+  image_cache_ = std::make_unique<TMosaCollection>(std::move(source));
+  scene_->SetImageCache(image_cache_.get());
 }
 
 void PlayerSession::InputStep() { scene_->InputStep(timing_.frame_elapsed); }

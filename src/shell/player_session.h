@@ -22,6 +22,7 @@ namespace platform {
 struct Platform;
 }
 class SceneFunctions;
+class TMosaCollection;
 class TOrvaBaseList;
 class TParamCollection;
 class TProject;
@@ -63,6 +64,8 @@ class PlayerSession final : public FrameSteps {
   void ReportTurnError(const std::string& message);
 
  private:
+  void MakeImageCache();
+
   platform::Platform& platform_;
   TitleLocation title_;
   FrameTiming timing_;
@@ -73,6 +76,7 @@ class PlayerSession final : public FrameSteps {
   std::vector<std::string> disc_folders_;
   SystemVariableRows rows_;
   TTimerList events_;
+  std::unique_ptr<TMosaCollection> image_cache_;
   std::unique_ptr<TOrvaBaseList> scene_;
   std::unique_ptr<SceneFunctions> scene_functions_;
   int drawn_front_ = 0;
