@@ -7,6 +7,8 @@
 #include "components/orva_box.h"
 #include "components/orva_cabinet.h"
 #include "components/orva_images.h"
+#include "components/orva_map_image.h"
+#include "components/orva_tile.h"
 #include "components/scene.h"
 #include "core/error.h"
 
@@ -21,34 +23,34 @@ TOrvaObject* Build(TOrvaBaseList& scene) {
 }
 
 constexpr std::array<Make, kComponentTypeCount> kMakers = {
-    nullptr,              // 0 LT_NONE
-    nullptr,              // 1 LT_AUDIO
-    Build<TOrvaBox>,      // 2 LT_BOX
-    nullptr,              // 3 LT_BUTTON
-    nullptr,              // 4 LT_CINEMA
-    nullptr,              // 5 LT_EDIT
-    nullptr,              // 6 LT_FIRE
-    nullptr,              // 7 LT_HTTP
-    Build<TOrvaImages>,   // 8 LT_IMAGES
-    nullptr,              // 9 LT_LABEL
-    nullptr,              // 10 LT_MAP
-    nullptr,              // 11 LT_MEMO
-    nullptr,              // 12 LT_MENU
-    nullptr,              // 13 LT_MES
-    nullptr,              // 14 LT_PARTICLE
-    nullptr,              // 15 LT_TIMER
-    nullptr,              // 16 LT_VIDEO
-    nullptr,              // 17 LT_SOUND
-    nullptr,              // 18 LT_MAPIMG
-    nullptr,              // 19 LT_WAVE
-    nullptr,              // 20 LT_TILE
-    nullptr,              // 21 LT_SLIDER
-    nullptr,              // 22 LT_SCROLLBAR
-    nullptr,              // 23 LT_GAUGE
-    nullptr,              // 24 LT_CGLABEL
-    nullptr,              // 25 LT_PREVMENU
-    nullptr,              // 26 LT_PROPMOTION
-    Build<TOrvaCabinet>,  // 27 LT_CABINET
+    nullptr,               // 0 LT_NONE
+    nullptr,               // 1 LT_AUDIO
+    Build<TOrvaBox>,       // 2 LT_BOX
+    nullptr,               // 3 LT_BUTTON
+    nullptr,               // 4 LT_CINEMA
+    nullptr,               // 5 LT_EDIT
+    nullptr,               // 6 LT_FIRE
+    nullptr,               // 7 LT_HTTP
+    Build<TOrvaImages>,    // 8 LT_IMAGES
+    nullptr,               // 9 LT_LABEL
+    nullptr,               // 10 LT_MAP
+    nullptr,               // 11 LT_MEMO
+    nullptr,               // 12 LT_MENU
+    nullptr,               // 13 LT_MES
+    nullptr,               // 14 LT_PARTICLE
+    nullptr,               // 15 LT_TIMER
+    nullptr,               // 16 LT_VIDEO
+    nullptr,               // 17 LT_SOUND
+    Build<TOrvaMapImage>,  // 18 LT_MAPIMG
+    nullptr,               // 19 LT_WAVE
+    Build<TOrvaTile>,      // 20 LT_TILE
+    nullptr,               // 21 LT_SLIDER
+    nullptr,               // 22 LT_SCROLLBAR
+    nullptr,               // 23 LT_GAUGE
+    nullptr,               // 24 LT_CGLABEL
+    nullptr,               // 25 LT_PREVMENU
+    nullptr,               // 26 LT_PROPMOTION
+    Build<TOrvaCabinet>,   // 27 LT_CABINET
 };
 
 }  // namespace

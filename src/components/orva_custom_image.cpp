@@ -116,7 +116,7 @@ void TOrvaCustomImage::SetHeight(int32_t v) {
 
 bool TOrvaCustomImage::RecomputeLayout() {
   layout_dirty_ = false;
-  if (HasMotion()) return false;
+  if (HasMotion() || !FollowsPicture()) return false;
   int32_t width = 0, height = 0;
   if (HasSource() || external_ != nullptr) {
     const TCustomDIBX& picture = *Surface();
@@ -239,18 +239,7 @@ void TOrvaCustomImage::DrawPicture(TCustomDIBX& target) {
   const int32_t strength = std::min(alpha_ - 256, 255);
   const bool additive = alpha_ >= 256;
   if (whole.Width() == GetWidth() && whole.Height() == GetHeight()) {
-    const int32_t x = GetScreenLeft(), y = GetScreenTop();
-    if (mask != nullptr) {
-      if (additive) {
-        target.DrawMaskedAdd(x, y, *picture, whole, flip_h_, flip_v_, *mask, strength);
-      } else {
-        target.DrawMaskedAlpha(x, y, *picture, whole, flip_h_, flip_v_, *mask, alpha_);
-      }
-    } else if (additive) {
-      target.DrawAdd(x, y, *picture, whole, true, flip_h_, flip_v_, strength);
-    } else {
-      target.DrawAlpha(x, y, *picture, whole, true, flip_h_, flip_v_, alpha_);
-    }
+    DrawCopy(target, GetScreenLeft(), GetScreenTop());
     return;
   }
   const TRect bounds = TOrvaControl::GetBoundsRect();
@@ -264,6 +253,26 @@ void TOrvaCustomImage::DrawPicture(TCustomDIBX& target) {
     target.StretchDrawAdd(bounds, *picture, whole, true, flip_h_, flip_v_, strength);
   } else {
     target.StretchDraw(bounds, *picture, whole, true, flip_h_, flip_v_, alpha_);
+  }
+}
+
+void TOrvaCustomImage::DrawCopy(TCustomDIBX& target, int32_t x, int32_t y) {
+  TCustomDIBX* picture = Surface();
+  if (picture == nullptr || alpha_ < 1) return;
+  TCustomDIBX* mask = Mask();
+  const TRect whole = picture->GetBounds();
+  const int32_t strength = std::min(alpha_ - 256, 255);
+  const bool additive = alpha_ >= 256;
+  if (mask != nullptr) {
+    if (additive) {
+      target.DrawMaskedAdd(x, y, *picture, whole, flip_h_, flip_v_, *mask, strength);
+    } else {
+      target.DrawMaskedAlpha(x, y, *picture, whole, flip_h_, flip_v_, *mask, alpha_);
+    }
+  } else if (additive) {
+    target.DrawAdd(x, y, *picture, whole, true, flip_h_, flip_v_, strength);
+  } else {
+    target.DrawAlpha(x, y, *picture, whole, true, flip_h_, flip_v_, alpha_);
   }
 }
 

@@ -71,6 +71,10 @@ class TOrvaCustomImage : public TOrvaControl {
   virtual bool HasSource() const { return false; }
   // Draws the picture (not the children).
   void DrawPicture(TCustomDIBX& surface);
+  // Draws the picture once, 1:1 at (x, y), with the mask or key, the flips and the alpha class.
+  void DrawCopy(TCustomDIBX& target, int32_t x, int32_t y);
+  // Whether Width and Height follow the picture (tiles keep the size they are given).
+  virtual bool FollowsPicture() const { return true; }
 
  private:
   // Picture pixels per component pixel on one axis, as 16.16 for hit testing and turning.

@@ -215,6 +215,14 @@ void TMosaCollection::LoadMissing(TMosaItem& item) const {
   item.total_delay_ = 1;
 }
 
+std::optional<std::string> TMosaCollection::ReadFile(const std::string& name) const {
+  return source_.read ? source_.read(name) : std::nullopt;
+}
+
+void TMosaCollection::Log(const std::string& line) const {
+  if (source_.log) source_.log(line);
+}
+
 void TMosaCollection::WriteTo(ByteWriter& writer) const { writer.Bool(mode_); }
 
 void TMosaCollection::ReadFrom(ByteReader& reader, int32_t version) {

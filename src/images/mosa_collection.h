@@ -108,6 +108,11 @@ class TMosaCollection : public THashCollection {
   void ReleaseSurfaces();
   void RestoreSurfaces(int32_t display_bits);
 
+  // The title's files as the cache reads them, for the other files picture components read (map
+  // files): nothing when the file is missing; EOrvaError when it cannot be read.
+  std::optional<std::string> ReadFile(const std::string& name) const;
+  void Log(const std::string& line) const;
+
   const std::vector<TMosaItem*>& Idle() const { return idle_; }
   int64_t IdleMemory() const;
 

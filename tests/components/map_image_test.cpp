@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "components/orva_box.h"
+#include "components/orva_map_image.h"
+#include "core/byte_reader.h"
+#include "core/byte_writer.h"
+#include "core/error.h"
+#include "image_test_support.h"
+#include "script/param_collection.h"
+
+namespace orva {
+namespace {
+
+constexpr uint32_t kRed = 0xFF0000, kBlue = 0x0000FF;
+
+struct RegionDraft {
+  std::string name;
+  uint8_t shape;
+  std::vector<int32_t> values;  // four bounds, or x, y pairs
+};
+
+std::string MapFile(const std::vector<RegionDraft>& regions) {
+  ByteWriter w;
+  w.I32(static_cast<int32_t>(regions.size()));
+  for (const RegionDraft& r : regions) {
+    w.String(r.name);
+    w.U8(r.shape);
+    if (r.shape > 1) w.I32(static_cast<int32_t>(r.values.size() / 2));
+    for (int32_t v : r.values) w.I32(v);
+  }
+  return w.Take();
+}
+
+std::vector<MapRegion> Read(const std::string& bytes) {
+  return ReadMapRegions({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+}
+
+TEST(MapRegions, PixelsBelongWhenTheirCentreLiesInside) {
+  const std::vector<MapRegion> regions = Read(MapFile({
+      {"rect", 0, {0, 0, 9, 9}},
+      {"ellipse", 1, {0, 0, 9, 9}},
+      {"star", 2, {5, 0, 8, 10, 0, 3, 10, 3, 2, 10}},  // a pentagram: its middle is wound twice
+      {"bow", 7, {0, 0, 10, 0, 0, 10, 10, 10}},
+      {"backwards", 0, {5, 5, 4, 4}},
+  }));
+  ASSERT_EQ(regions.size(), 5u);
+  struct Case {
+    size_t region;
+    int32_t x, y;
+    bool inside;
+  };
+  const Case cases[] = {
+      {0, 9, 9, true},  {0, 0, 0, true},  {0, 10, 9, false}, {0, -1, 0, false}, {1, 5, 5, true},  {1, 0, 4, true},
+      {1, 0, 0, false}, {1, 9, 9, false}, {2, 5, 5, true},   {2, 5, 2, true},   {2, 0, 9, false}, {3, 5, 2, true},
+      {3, 5, 8, true},  {3, 1, 5, false}, {4, 4, 4, false},  {4, 5, 5, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(regions[c.region].Contains(c.x, c.y), c.inside) << regions[c.region].name << " " << c.x << "," << c.y;
+  }
+  EXPECT_EQ(regions[0].Box(), (TRect{0, 0, 10, 10}));
+  EXPECT_EQ(regions[2].Box(), (TRect{0, 0, 11, 11}));
+  EXPECT_TRUE(regions[4].Box().IsEmpty());
+  // Extreme coordinates neither overflow nor fault.
+  const std::vector<MapRegion> far =
+      Read(MapFile({{"far", 2, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MIN, 0, INT32_MAX}},
+                    {"wide", 1, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}}}));
+  EXPECT_TRUE(far[0].Contains(0, 0));
+  EXPECT_TRUE(far[1].Contains(0, 0));
+}
+
+TEST(MapRegions, DamagedFilesAreRefusedBeforeAllocating) {
+  const std::string whole = MapFile({{"a", 0, {0, 0, 1, 1}}, {"b", 2, {0, 0, 4, 0, 0, 4}}});
+  for (size_t cut = 0; cut < whole.size(); ++cut) {
+    EXPECT_THROW(Read(whole.substr(0, cut)), EOrvaError) << cut;
+  }
+  ByteWriter huge_count;
+  huge_count.I32(INT32_MAX);
+  EXPECT_THROW(Read(huge_count.Data()), EOrvaError);
+  ByteWriter huge_points;
+  huge_points.I32(1);
+  huge_points.String("p");
+  huge_points.U8(2);
+  huge_points.I32(0x10000000);
+  EXPECT_THROW(Read(huge_points.Data()), EOrvaError);
+  ByteWriter negative;
+  negative.I32(-1);
+  EXPECT_THROW(Read(negative.Data()), EOrvaError);
+  EXPECT_TRUE(Read(MapFile({})).empty());
+}
+
+class MapImageTest : public ::testing::Test, protected testing::PictureScene {
+ protected:
+  MapImageTest() {
+    scene.SetVariableStore(&store);
+    files["red.mos"] = testing::PictureOfRows(std::vector<std::vector<uint32_t>>(20, std::vector<uint32_t>(20, kRed)));
+    files["blue.mos"] =
+        testing::PictureOfRows(std::vector<std::vector<uint32_t>>(20, std::vector<uint32_t>(20, kBlue)));
+    files["halves.map"] = MapFile({{"left", 0, {0, 0, 9, 19}}, {"right", 0, {10, 0, 19, 19}}});
+    map = scene.Create<TOrvaMapImage>();
+    map->SetName("map");
+    map->SetParent(&scene.FrontBase());
+    map->SetBounds(10, 10, 0, 0);
+    map->SetSource("red.mos");
+    map->SetHoverSource("blue.mos");
+    map->SetMapSource("halves.map");
+    map->SetOnMapIn("in.osb");
+    map->SetOnMapOut("out.osb");
+    map->SetOnSelect("select.osb");
+  }
+  void MoveTo(int32_t x, int32_t y) {
+    scene.MouseMoveTo(x, y);
+    Turn(16);
+  }
+  const TTimerData& Last() { return events[events.Count() - 1]; }
+
+  TParamCollection store;
+  TOrvaMapImage* map;
+};
+
+TEST_F(MapImageTest, TheMouseEntersLeavesAndSelectsRegions) {
+  EXPECT_EQ(map->GetWidth(), 20);
+  EXPECT_EQ(map->Regions().size(), 2u);
+  Turn(16);
+  EXPECT_EQ(Pixel(12, 12), kRed);
+  MoveTo(12, 12);
+  EXPECT_EQ(map->CurrentRegion(), 0);
+  ASSERT_EQ(EventsOf(PR_ONMAPIN), 1);
+  EXPECT_EQ(Last().params, (std::vector<std::string>{"left", "0"}));
+  // The hover picture shows inside the current region only.
+  EXPECT_EQ(Pixel(12, 12), kBlue);
+  EXPECT_EQ(Pixel(19, 29), kBlue);
+  EXPECT_EQ(Pixel(20, 12), kRed);
+  MoveTo(25, 12);
+  EXPECT_EQ(map->CurrentRegion(), 1);
+  EXPECT_EQ(EventsOf(PR_ONMAPOUT), 1);
+  EXPECT_EQ(Pixel(12, 12), kRed);
+  EXPECT_EQ(Pixel(25, 12), kBlue);
+
+  scene.MouseDown(TOrvaBaseList::Button::kLeft);
+  Turn(16);
+  scene.MouseUp();
+  EXPECT_EQ(store.SelStr(), "right");
+  EXPECT_EQ(store.SelIndex(), 1);
+  EXPECT_EQ(EventsOf(PR_ONSELECT), 1);
+  EXPECT_EQ(map->ClosingState(), 0);
+
+  MoveTo(50, 40);
+  EXPECT_EQ(map->CurrentRegion(), -1);
+  EXPECT_EQ(Pixel(25, 12), kRed);
+}
+
+TEST_F(MapImageTest, KeysMoveThroughTheRegionsAndEscapeCancels) {
+  map->SetHandleKey(true);
+  map->SetRClickScrap(true);
+  scene.SetFocus(map);
+  const auto press = [&](int32_t code) {
+    scene.KeyDown(code);
+    Turn(16);
+    scene.KeyUp(code);
+    Turn(16);
+  };
+  press(0x28);  // down: from none to the first
+  EXPECT_EQ(map->CurrentRegion(), 0);
+  press(0x27);  // right
+  EXPECT_EQ(map->CurrentRegion(), 1);
+  press(0x28);  // down from the last wraps to the first
+  EXPECT_EQ(map->CurrentRegion(), 0);
+  press(0x26);  // up from the first wraps to the last
+  EXPECT_EQ(map->CurrentRegion(), 1);
+  press(0x0D);  // Enter selects
+  EXPECT_EQ(store.SelIndex(), 1);
+  press(0x1B);  // Escape cancels and closes
+  EXPECT_EQ(store.SelIndex(), -1);
+  EXPECT_EQ(store.SelStr(), "");
+  EXPECT_NE(map->ClosingState(), 0);
+}
+
+TEST_F(MapImageTest, ClosingTakesTwoUpdatesWithEventsSuppressed) {
+  map->SetAutoScrap(true);
+  MoveTo(12, 12);
+  scene.MouseDown(TOrvaBaseList::Button::kLeft);
+  scene.InputStep(16);
+  scene.MouseUp();
+  EXPECT_EQ(map->ClosingState(), TOrvaMapImage::kClosingRequested);
+  EXPECT_TRUE(map->IsEventSuppressed());
+  scene.Update();
+  EXPECT_EQ(map->ClosingState(), TOrvaMapImage::kClosing);
+  // No region changes while closing.
+  MoveTo(25, 12);
+  EXPECT_EQ(scene.FindItem("map"), nullptr);
+}
+
+TEST_F(MapImageTest, ARightClickClosesWithRClickScrap) {
+  map->SetRClickScrap(true);
+  store.SetSelIndex(5);
+  MoveTo(12, 12);
+  scene.MouseDown(TOrvaBaseList::Button::kRight);
+  Turn(16);
+  scene.MouseUp();
+  EXPECT_EQ(store.SelIndex(), -1);
+  EXPECT_NE(map->ClosingState(), 0);
+}
+
+TEST_F(MapImageTest, MissingOrDamagedMapFilesGiveNoRegions) {
+  files["bad.map"] = std::string("\x05\0\0\0", 4);
+  for (const char* name : {"none.map", "bad.map"}) {
+    map->SetMapSource(name);
+    EXPECT_TRUE(map->Regions().empty());
+    EXPECT_EQ(map->CurrentRegion(), -1);
+  }
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("bad.map"), std::string::npos);
+}
+
+TEST_F(MapImageTest, TheRecordRoundTripsWithItsClosingState) {
+  map->SetAlpha(200);
+  map->SetBrightness(-10);
+  map->SetRClickScrap(true);
+  map->SetOnIdle("idle.osb");
+  ByteWriter writer;
+  map->WriteTo(writer);
+  auto* read = scene.Create<TOrvaMapImage>();
+  ByteReader reader(writer.Data());
+  read->ReadFrom(reader, 130);
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_EQ(read->Regions().size(), 2u);
+  EXPECT_EQ(read->GetWidth(), 20);
+  EXPECT_EQ(read->GetBrightness(), -10);
+  ByteWriter again;
+  read->WriteTo(again);
+  EXPECT_EQ(again.Data(), writer.Data());
+  // The closing state is kept; a value that is no closing state reads as open.
+  for (const auto& [stored, expected] : std::vector<std::pair<int32_t, int32_t>>{{100, 100}, {101, 101}, {7, 0}}) {
+    std::string bytes = writer.Data();
+    ByteWriter state;
+    state.I32(stored);
+    bytes.replace(bytes.size() - 4, 4, state.Data());
+    auto* closing = scene.Create<TOrvaMapImage>();
+    ByteReader closing_reader(bytes);
+    closing->ReadFrom(closing_reader, 130);
+    EXPECT_EQ(closing->ClosingState(), expected);
+    EXPECT_EQ(closing->IsEventSuppressed(), expected != 0);
+  }
+  for (size_t cut = 0; cut + 1 < writer.Size(); cut += 3) {
+    auto* damaged = scene.Create<TOrvaMapImage>();
+    ByteReader truncated(std::string_view(writer.Data()).substr(0, cut));
+    EXPECT_THROW(damaged->ReadFrom(truncated, 130), EOrvaError);
+  }
+}
+
+}  // namespace
+}  // namespace orva
