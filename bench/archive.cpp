@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
   int64_t plain_bytes = 0;
   for (int i = 0; i + 1 < table.Count(); ++i) {
     const orva::TVrFile& e = *table.File(i);
-    orva::TMemoryStream out;
+    orva::MemoryStream out;
     manager.Load(out, e.Name());
     entries.push_back({e.Name(), e.offset, e.size, out.Size(), e.stored});
     archive_bytes += e.size;
@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
   auto load_all = [&] {
     manager.ClearCache();
     for (const EntryInfo& e : entries) {
-      orva::TMemoryStream out;
+      orva::MemoryStream out;
       manager.Load(out, e.name);
       sink = sink + out.Bytes()[0];
     }
@@ -219,7 +219,7 @@ int main(int argc, char** argv) {
   int64_t worst_working = 0;
   int64_t worst_plain = 0;
   for (const EntryInfo& e : entries) {
-    orva::TMemoryStream out;
+    orva::MemoryStream out;
     ResetPeak();
     const int64_t before = StatusValue("VmRSS");
     manager.Load(out, e.name);

@@ -195,9 +195,9 @@ int main(int argc, char** argv) {
   orva::TMosaFrameList source;
   Paint(source.AddFrame()->Picture, width, height, 32, true);
   const std::string kind0 = source.SaveToBytes(orva::MosaCompression::Default, 0);
-  const std::vector<uint8_t> colour_block = orva::DeflateBlock(TopDownRows(source[0]->Picture));
+  const std::vector<uint8_t> color_block = orva::DeflateBlock(TopDownRows(source[0]->Picture));
   const std::vector<uint8_t> alpha_block = orva::DeflateBlock(TopDownRows(*source[0]->Picture.Alpha()));
-  const size_t colour_size = orva::PaddedRowBytes(width, 32) * static_cast<size_t>(height);
+  const size_t color_size = orva::PaddedRowBytes(width, 32) * static_cast<size_t>(height);
   const size_t alpha_size = orva::PaddedRowBytes(width, 8) * static_cast<size_t>(height);
   libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
   const double kind0_ratio = Compare(
@@ -208,13 +208,12 @@ int main(int argc, char** argv) {
         sink = sink + list[0]->Picture.Row(0)[0];
       },
       [&] {
-        std::unique_ptr<uint8_t[]> colour(new uint8_t[colour_size]);
+        std::unique_ptr<uint8_t[]> color(new uint8_t[color_size]);
         std::unique_ptr<uint8_t[]> alpha(new uint8_t[alpha_size]);
         size_t done = 0;
-        libdeflate_zlib_decompress(inflater, colour_block.data(), colour_block.size(), colour.get(), colour_size,
-                                   &done);
+        libdeflate_zlib_decompress(inflater, color_block.data(), color_block.size(), color.get(), color_size, &done);
         libdeflate_zlib_decompress(inflater, alpha_block.data(), alpha_block.size(), alpha.get(), alpha_size, &done);
-        sink = sink + colour[0] + alpha[0];
+        sink = sink + color[0] + alpha[0];
       });
   libdeflate_free_decompressor(inflater);
 

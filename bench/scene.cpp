@@ -25,7 +25,7 @@ constexpr int kVisible = 200;
 
 struct BoxPlace {
   TRect rect;
-  uint32_t colour;
+  uint32_t color;
 };
 
 // A scene of visible boxes (and idle ones in a strip the moving boxes never reach), with the
@@ -42,13 +42,13 @@ struct Setup {
       const int32_t w = 20 + static_cast<int32_t>(random() % 60), h = 20 + static_cast<int32_t>(random() % 60);
       const int32_t x = static_cast<int32_t>(random() % (kWidth - 200));
       const int32_t y = visible_part ? static_cast<int32_t>(random() % (kHeight - 200)) : kHeight - 100;
-      const int32_t colour = static_cast<int32_t>(random() & 0xFFFFFF);
+      const int32_t color = static_cast<int32_t>(random() & 0xFFFFFF);
       box->SetBounds(x, y, w, h);
-      box->SetColor(colour);
+      box->SetColor(color);
       box->SetPriority(i);
       boxes.push_back(box);
       places.push_back(
-          {orva::Bounds(x, y, w, h), static_cast<uint32_t>(scene.FrontBase().Surface().ColorToPixel(colour))});
+          {orva::Bounds(x, y, w, h), static_cast<uint32_t>(scene.FrontBase().Surface().ColorToPixel(color))});
     }
     Frame();  // the first, full drawing
   }
@@ -98,7 +98,7 @@ struct Setup {
       surface.SetClipRect(r);
       surface.FillRect(TRect{0, 0, kWidth, kHeight}, background);
       for (const BoxPlace& place : places) {
-        if (!orva::Intersect(place.rect, r).IsEmpty()) surface.FillRect(place.rect, place.colour);
+        if (!orva::Intersect(place.rect, r).IsEmpty()) surface.FillRect(place.rect, place.color);
       }
     }
     surface.ResetClip();

@@ -120,15 +120,15 @@ int main(int argc, char** argv) {
   const double miss = orva::bench::Median(miss_runs), peer = orva::bench::Median(peer_runs);
 
   // Hits drawn into a page-sized surface pair: plain, and with a border of 2.
-  orva::TDIBX colour, coverage;
-  colour.SetSize(640, 480, 32);
+  orva::TDIBX color, coverage;
+  color.SetSize(640, 480, 32);
   coverage.SetSize(640, 480, 8);
   for (uint16_t c : unique) cache->GetGlyph(c, font, 0, kHeight);
   const auto draw_all = [&](int32_t border) {
     int32_t x = 0, y = 0;
     for (uint16_t c : codes) {
       const orva::TFontPixel* g = cache->GetGlyph(c, font, 0, kHeight);
-      orva::TFontPixelManager::DrawGlyph(*g, colour, coverage, 0, 0x808080, 0xFFFFFF, false, false, 0, border,
+      orva::TFontPixelManager::DrawGlyph(*g, color, coverage, 0, 0x808080, 0xFFFFFF, false, false, 0, border,
                                          orva::TRect{x, y, x + kHeight + 2 * border, y + kHeight + 2 * border});
       x += kHeight + 2 * border;
       if (x > 600) x = 0, y += kHeight + 2 * border;

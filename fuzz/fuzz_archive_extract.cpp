@@ -16,7 +16,7 @@ constexpr int64_t kStoredBytesBudget = 64 * 1024;
 constexpr int kEntryBudget = 4096;
 
 std::string Extracted(orva::TVrFileCollection& table, const std::string& name) {
-  orva::TMemoryStream out;
+  orva::MemoryStream out;
   table.Extract(name, out);
   return std::string(out.View());
 }
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   rewritten.SetPosition(0);
   auto copy = std::make_unique<orva::TQnBigMemoryStream>();
-  copy->Stream().WriteBuffer(rewritten.Stream().Bytes().data(), rewritten.GetSize());
+  copy->Memory().WriteBuffer(rewritten.Memory().Bytes().data(), rewritten.GetSize());
   copy->SetPosition(0);
   orva::TVrFileCollection reread;
   reread.OpenStream(std::move(copy));

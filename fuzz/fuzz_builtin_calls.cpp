@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   orva::platform::RecordingUrlOpener urls;
   orva::BuiltinServices services;
   services.urls = &urls;
-  orva::TSystemFunctionManager functions(store, std::move(services), 1);
+  orva::SystemFunctionManager functions(store, std::move(services), 1);
 
   // A few calls in a row, so that record tables and arrays built by one are used by the next.
   for (int call = 0; call < 4 && !in.Empty(); ++call) {

@@ -92,9 +92,9 @@ std::string OldVersion(int32_t version, bool tiles) {
       } else {
         for (int i = 0; i < 24; ++i) plain.push_back(static_cast<uint8_t>(i * 10 + frame + layer));
       }
-      const std::vector<uint8_t> colour = orva::DeflateBlock(plain);
-      out.I32(static_cast<int32_t>(colour.size()));
-      out.Bytes(colour);
+      const std::vector<uint8_t> color = orva::DeflateBlock(plain);
+      out.I32(static_cast<int32_t>(color.size()));
+      out.Bytes(color);
       if (version > 99) {
         if (layer == 1) {
           std::vector<uint8_t> alpha_plain;

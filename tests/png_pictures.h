@@ -15,7 +15,7 @@
 namespace png_pictures {
 
 struct Kind {
-  int colour_type;  // PNG_COLOR_TYPE_*
+  int color_type;  // PNG_COLOR_TYPE_*
   int bit_depth;
   bool interlaced;
   bool transparency;  // a tRNS chunk (allowed for grey, RGB and palette pictures)
@@ -52,7 +52,7 @@ inline std::vector<Kind> EveryKind() {
 }
 
 inline std::string Describe(const Kind& k) {
-  return "type " + std::to_string(k.colour_type) + " depth " + std::to_string(k.bit_depth) +
+  return "type " + std::to_string(k.color_type) + " depth " + std::to_string(k.bit_depth) +
          (k.interlaced ? " interlaced" : "") + (k.transparency ? " tRNS" : "") +
          (k.gamma ? " gAMA " + std::to_string(k.gamma) : "");
 }
@@ -76,14 +76,14 @@ inline void Error(png_structp, png_const_charp message) { throw std::runtime_err
 // A width x height picture of the kind, with samples spread over the whole range; a tRNS colour is
 // the colour of every fifth pixel, and every seventh pixel differs from it in its lowest bit only.
 inline Picture Make(const Kind& kind, int width, int height) {
-  const int channels = kind.colour_type == PNG_COLOR_TYPE_RGB          ? 3
-                       : kind.colour_type == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
-                       : kind.colour_type == PNG_COLOR_TYPE_RGB_ALPHA  ? 4
-                                                                       : 1;
-  const bool indexed = kind.colour_type == PNG_COLOR_TYPE_PALETTE;
+  const int channels = kind.color_type == PNG_COLOR_TYPE_RGB          ? 3
+                       : kind.color_type == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                       : kind.color_type == PNG_COLOR_TYPE_RGB_ALPHA  ? 4
+                                                                      : 1;
+  const bool indexed = kind.color_type == PNG_COLOR_TYPE_PALETTE;
   const uint32_t top = (1u << kind.bit_depth) - 1;
   const int entries = indexed ? static_cast<int>(top + 1) : 0;
-  uint32_t noise = 2463534242u + static_cast<uint32_t>(kind.colour_type * 131 + kind.bit_depth);
+  uint32_t noise = 2463534242u + static_cast<uint32_t>(kind.color_type * 131 + kind.bit_depth);
   auto next = [&noise] {
     noise ^= noise << 13;
     noise ^= noise >> 17;
@@ -122,7 +122,7 @@ inline Picture Make(const Kind& kind, int width, int height) {
   Picture picture;
   picture.width = width;
   picture.height = height;
-  picture.has_alpha = (kind.colour_type & PNG_COLOR_MASK_ALPHA) || (kind.transparency && !indexed);
+  picture.has_alpha = (kind.color_type & PNG_COLOR_MASK_ALPHA) || (kind.transparency && !indexed);
   for (png_byte a : entry_alpha) picture.has_alpha = picture.has_alpha || a != 255;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
@@ -177,22 +177,22 @@ inline Picture Make(const Kind& kind, int width, int height) {
   png_infop info = png_create_info_struct(png);
   png_set_write_fn(png, &picture.bytes, Append, nullptr);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), kind.bit_depth,
-               kind.colour_type, kind.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               kind.color_type, kind.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (indexed) png_set_PLTE(png, info, palette.data(), entries);
   if (kind.gamma) png_set_gAMA_fixed(png, info, static_cast<png_fixed_point>(kind.gamma));
   if (kind.transparency) {
-    png_color_16 colour{};
-    if (channels == 1 && !indexed) colour.gray = static_cast<png_uint_16>(key[0]);
+    png_color_16 color{};
+    if (channels == 1 && !indexed) color.gray = static_cast<png_uint_16>(key[0]);
     if (channels == 3) {
-      colour.red = static_cast<png_uint_16>(key[0]);
-      colour.green = static_cast<png_uint_16>(key[1]);
-      colour.blue = static_cast<png_uint_16>(key[2]);
+      color.red = static_cast<png_uint_16>(key[0]);
+      color.green = static_cast<png_uint_16>(key[1]);
+      color.blue = static_cast<png_uint_16>(key[2]);
     }
     if (indexed)
       png_set_tRNS(png, info, entry_alpha.data(), static_cast<int>(entry_alpha.size()), nullptr);
     else
-      png_set_tRNS(png, info, nullptr, 0, &colour);
+      png_set_tRNS(png, info, nullptr, 0, &color);
   }
   png_write_info(png, info);
   png_write_image(png, pointers.data());

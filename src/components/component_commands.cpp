@@ -38,9 +38,9 @@ class SceneCommand : public TCommand {
 
 // Every creating command: a component of the type, filled from the command's properties in
 // the fixed order.
-class TComCreate final : public SceneCommand {
+class CreateCommand final : public SceneCommand {
  public:
-  TComCreate(TPage* page, CommandRecord record, TOrvaBaseList& scene, uint8_t type)
+  CreateCommand(TPage* page, CommandRecord record, TOrvaBaseList& scene, uint8_t type)
       : SceneCommand(page, std::move(record), scene), type_(type) {}
 
   void Execute(TCallMan& calls) override {
@@ -163,7 +163,7 @@ void MoveSelected(TOrvaControl& from, TOrvaControl& to, const std::vector<std::s
   }
 }
 
-class TComSaveCabinet final : public SceneCommand {
+class TComCabinetSave final : public SceneCommand {
  public:
   using SceneCommand::SceneCommand;
   void Execute(TCallMan& calls) override {
@@ -182,7 +182,7 @@ class TComSaveCabinet final : public SceneCommand {
   }
 };
 
-class TComLoadCabinet final : public SceneCommand {
+class TComCabinetLoad final : public SceneCommand {
  public:
   using SceneCommand::SceneCommand;
   void Execute(TCallMan& calls) override {
@@ -296,7 +296,7 @@ CommandMaker Maker(TOrvaBaseList& scene) {
 
 CommandMaker CreatingMaker(TOrvaBaseList& scene, uint8_t type) {
   return [&scene, type](TPage* page, CommandRecord record) -> std::unique_ptr<TCommand> {
-    return std::make_unique<TComCreate>(page, std::move(record), scene, type);
+    return std::make_unique<CreateCommand>(page, std::move(record), scene, type);
   };
 }
 
@@ -335,8 +335,8 @@ void RegisterComponentCommands(TOrvaBaseList& scene) {
   RegisterCommandMaker(id::kSetProp, Maker<TComSetProp>(scene));
   RegisterCommandMaker(id::kObjDel, Maker<TComObjDel>(scene));
   RegisterCommandMaker(id::kFlip, Maker<TComFlip>(scene));
-  RegisterCommandMaker(id::kSaveCabinet, Maker<TComSaveCabinet>(scene));
-  RegisterCommandMaker(id::kLoadCabinet, Maker<TComLoadCabinet>(scene));
+  RegisterCommandMaker(id::kSaveCabinet, Maker<TComCabinetSave>(scene));
+  RegisterCommandMaker(id::kLoadCabinet, Maker<TComCabinetLoad>(scene));
 }
 
 }  // namespace orva

@@ -8,8 +8,8 @@ namespace orva {
 namespace {
 
 // The colour with each channel scaled by strength / 256, for additive drawing.
-int32_t ScaledColour(int32_t colour, int32_t strength) {
-  const uint32_t c = static_cast<uint32_t>(colour);
+int32_t ScaledColor(int32_t color, int32_t strength) {
+  const uint32_t c = static_cast<uint32_t>(color);
   uint32_t out = 0;
   for (int shift = 0; shift < 24; shift += 8) {
     out |= ((((c >> shift) & 0xFF) * static_cast<uint32_t>(strength)) >> 8) << shift;
@@ -17,21 +17,21 @@ int32_t ScaledColour(int32_t colour, int32_t strength) {
   return static_cast<int32_t>(out);
 }
 
-void FillArea(TCustomDIBX& surface, const TRect& rect, int32_t colour, int32_t alpha) {
+void FillArea(TCustomDIBX& surface, const TRect& rect, int32_t color, int32_t alpha) {
   if (alpha >= 256) {
-    surface.AddFillRect(rect, static_cast<uint32_t>(surface.ColorToPixel(ScaledColour(colour, alpha - 256))));
+    surface.AddFillRect(rect, static_cast<uint32_t>(surface.ColorToPixel(ScaledColor(color, alpha - 256))));
   } else {
-    surface.BlendFillRect(rect, static_cast<uint32_t>(surface.ColorToPixel(colour)), alpha);
+    surface.BlendFillRect(rect, static_cast<uint32_t>(surface.ColorToPixel(color)), alpha);
   }
 }
 
-void FrameArea(TCustomDIBX& surface, const TRect& rect, int32_t width, int32_t colour, int32_t alpha) {
+void FrameArea(TCustomDIBX& surface, const TRect& rect, int32_t width, int32_t color, int32_t alpha) {
   if (alpha >= 256) {
-    surface.AddFrameRect(rect, width, static_cast<uint32_t>(surface.ColorToPixel(ScaledColour(colour, alpha - 256))));
+    surface.AddFrameRect(rect, width, static_cast<uint32_t>(surface.ColorToPixel(ScaledColor(color, alpha - 256))));
   } else if (alpha >= 255) {
-    surface.FrameRect(rect, width, static_cast<uint32_t>(surface.ColorToPixel(colour)));
+    surface.FrameRect(rect, width, static_cast<uint32_t>(surface.ColorToPixel(color)));
   } else {
-    surface.BlendFrameRect(rect, width, static_cast<uint32_t>(surface.ColorToPixel(colour)), alpha);
+    surface.BlendFrameRect(rect, width, static_cast<uint32_t>(surface.ColorToPixel(color)), alpha);
   }
 }
 
@@ -75,7 +75,7 @@ void TOrvaBox::SetAlpha(int32_t v) {
 void TOrvaBox::Draw(TCustomDIBX& surface) {
   if (OwnVisible() && alpha_ > 0 && alpha_ < 512) {
     TRect rect = GetBoundsRect();
-    const int32_t colour = GetColor();
+    const int32_t color = GetColor();
     if (border_width_ > 0 && border_color_ >= 0) {
       FrameArea(surface, rect, border_width_, border_color_, alpha_);
       const int64_t inner_width = int64_t{GetWidth()} - 2 * int64_t{border_width_};
@@ -86,7 +86,7 @@ void TOrvaBox::Draw(TCustomDIBX& surface) {
                           static_cast<int32_t>(inner_height))
                  : TRect{};
     }
-    if (colour >= 0 && !rect.IsEmpty()) FillArea(surface, rect, colour, alpha_);
+    if (color >= 0 && !rect.IsEmpty()) FillArea(surface, rect, color, alpha_);
   }
   DrawChildren(surface);
 }

@@ -6,9 +6,9 @@
 
 namespace orva {
 
-int32_t ShiftedColour(int32_t colour, int32_t brightness) {
-  if (colour < 0) return colour;
-  const auto c = static_cast<uint32_t>(colour);
+int32_t ShiftedColor(int32_t color, int32_t brightness) {
+  if (color < 0) return color;
+  const auto c = static_cast<uint32_t>(color);
   uint32_t out = 0;
   for (int shift = 0; shift < 24; shift += 8) {
     const int64_t channel = std::clamp<int64_t>(int64_t{(c >> shift) & 0xFF} + brightness, 0, 255);
@@ -25,7 +25,7 @@ TCustomDIBX& TOrvaImageData::Picture() {
 TCustomDIBX* TOrvaImageData::Mask() { return frame_->Mask(); }
 
 int32_t TOrvaImageData::TransparentColor() const {
-  return copy_ != nullptr ? ShiftedColour(frame_->TransparentColor, brightness_) : frame_->TransparentColor;
+  return copy_ != nullptr ? ShiftedColor(frame_->TransparentColor, brightness_) : frame_->TransparentColor;
 }
 
 int32_t TOrvaImageData::Delay() const { return frame_->Delay; }
@@ -51,7 +51,7 @@ void TOrvaImageData::SetBrightness(int32_t brightness) {
     copy->SubFillRect(whole, grey);
   }
   brightness_ = brightness;
-  copy->ColorKey = copy->ColorToPixel(ShiftedColour(frame_->TransparentColor, brightness));
+  copy->ColorKey = copy->ColorToPixel(ShiftedColor(frame_->TransparentColor, brightness));
   copy_ = std::move(copy);
 }
 

@@ -65,6 +65,6 @@ class TOrvaImageList {
 };
 
 // A colour 0x00BBGGRR with every channel shifted by brightness, saturating at 0 and 255.
-int32_t ShiftedColour(int32_t colour, int32_t brightness);
+int32_t ShiftedColor(int32_t color, int32_t brightness);
 
 }  // namespace orva

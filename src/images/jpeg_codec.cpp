@@ -128,10 +128,10 @@ std::vector<uint8_t> EncodeJpeg(const TDIBSurface& picture, int32_t quality) {
       row = const_cast<JSAMPROW>(picture.Row(y));
     } else {
       for (int32_t x = 0; x < picture.Width(); ++x) {
-        const uint32_t colour = ValueToColor(picture, PixelValue(picture, x, y));
-        row_bytes[static_cast<size_t>(x) * 3] = static_cast<uint8_t>(ColorBlue(colour));
-        row_bytes[static_cast<size_t>(x) * 3 + 1] = static_cast<uint8_t>(ColorGreen(colour));
-        row_bytes[static_cast<size_t>(x) * 3 + 2] = static_cast<uint8_t>(ColorRed(colour));
+        const uint32_t color = ValueToColor(picture, PixelValue(picture, x, y));
+        row_bytes[static_cast<size_t>(x) * 3] = static_cast<uint8_t>(ColorBlue(color));
+        row_bytes[static_cast<size_t>(x) * 3 + 1] = static_cast<uint8_t>(ColorGreen(color));
+        row_bytes[static_cast<size_t>(x) * 3 + 2] = static_cast<uint8_t>(ColorRed(color));
       }
       row = row_bytes.data();
     }

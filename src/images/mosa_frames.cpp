@@ -105,9 +105,9 @@ void TMosaFrameList::PrepareFrame(TMosaFrame& frame) const {
     ConvertPictureBits(picture, 24);
     // Every pixel that carried the transparent index now holds its entry's colour.
     if (index >= 0) {
-      const uint32_t colour = static_cast<uint32_t>(frame.TransparentColor);
+      const uint32_t color = static_cast<uint32_t>(frame.TransparentColor);
       frame.TransparentValue =
-          static_cast<int32_t>((ColorRed(colour) << 16) | (ColorGreen(colour) << 8) | ColorBlue(colour));
+          static_cast<int32_t>((ColorRed(color) << 16) | (ColorGreen(color) << 8) | ColorBlue(color));
     }
   }
   picture.MakeUnique();
@@ -169,7 +169,7 @@ bool TMosaFrameList::LoadFromFile(const std::string& path, FrameSelection select
     Clear();
     return false;
   }
-  TMemoryStream contents;
+  MemoryStream contents;
   contents.LoadFromFile(path);
   return LoadFromFileBytes(path, contents.Bytes(), selection, preparation);
 }
@@ -181,7 +181,7 @@ bool TMosaFrameList::LoadFromFileManager(TVrFileManager& files, const std::strin
     Clear();
     return false;
   }
-  TMemoryStream contents;
+  MemoryStream contents;
   files.Load(contents, name, limits::kMaxPictureFileBytes);
   return LoadFromFileBytes(name, contents.Bytes(), selection, preparation);
 }

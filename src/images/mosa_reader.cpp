@@ -221,9 +221,9 @@ class LayeredImageReader {
     const int32_t name_length = stream_.I32();
     if (name_length > 0) stream_.Skip(static_cast<size_t>(name_length));
 
-    const std::span<const uint8_t> colour = ReadBlock("colour data");
-    if (!colour.empty()) {
-      DecodeBlock(colour, layer.Picture, frame, canvas, BlockKind::Color);
+    const std::span<const uint8_t> color = ReadBlock("colour data");
+    if (!color.empty()) {
+      DecodeBlock(color, layer.Picture, frame, canvas, BlockKind::Color);
       layer.HasColor = true;
     }
     if (version > 99) {

@@ -31,12 +31,12 @@ void ReadBitmapPicture(std::span<const uint8_t> data, TDIBSurface& picture) {
   picture.SetAlphaChannel(true);
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* source = bitmap.Row(y);
-    uint8_t* colour = picture.Row(y);
+    uint8_t* color = picture.Row(y);
     uint8_t* alpha = picture.Alpha()->Row(y);
-    for (int32_t x = 0; x < width; ++x, source += 4, colour += 3) {
-      colour[0] = source[0];
-      colour[1] = source[1];
-      colour[2] = source[2];
+    for (int32_t x = 0; x < width; ++x, source += 4, color += 3) {
+      color[0] = source[0];
+      color[1] = source[1];
+      color[2] = source[2];
       alpha[x] = source[3];
     }
   }

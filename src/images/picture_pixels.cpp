@@ -123,15 +123,15 @@ uint32_t ValueToColor(const TDIBSurface& picture, uint32_t value) {
   }
 }
 
-int32_t NearestPaletteIndex(const TDIBSurface& picture, uint32_t colour) {
+int32_t NearestPaletteIndex(const TDIBSurface& picture, uint32_t color) {
   const size_t entries = std::min(picture.Palette().size(), size_t{1} << std::min(picture.BitCount(), 8));
   int32_t best = 0;
   int64_t best_distance = INT64_MAX;
   for (size_t i = 0; i < entries; ++i) {
     const uint32_t e = picture.Palette()[i];
-    const int64_t dr = int64_t{ColorRed(colour)} - ((e >> 16) & 0xFF);
-    const int64_t dg = int64_t{ColorGreen(colour)} - ((e >> 8) & 0xFF);
-    const int64_t db = int64_t{ColorBlue(colour)} - (e & 0xFF);
+    const int64_t dr = int64_t{ColorRed(color)} - ((e >> 16) & 0xFF);
+    const int64_t dg = int64_t{ColorGreen(color)} - ((e >> 8) & 0xFF);
+    const int64_t db = int64_t{ColorBlue(color)} - (e & 0xFF);
     const int64_t distance = dr * dr + dg * dg + db * db;
     if (distance < best_distance) {
       best_distance = distance;
@@ -142,13 +142,13 @@ int32_t NearestPaletteIndex(const TDIBSurface& picture, uint32_t colour) {
   return best;
 }
 
-uint32_t ColorToValue(const TDIBSurface& picture, uint32_t colour) {
-  const uint32_t r = ColorRed(colour), g = ColorGreen(colour), b = ColorBlue(colour);
+uint32_t ColorToValue(const TDIBSurface& picture, uint32_t color) {
+  const uint32_t r = ColorRed(color), g = ColorGreen(color), b = ColorBlue(color);
   switch (picture.BitCount()) {
     case 1:
     case 4:
     case 8:
-      return static_cast<uint32_t>(NearestPaletteIndex(picture, colour));
+      return static_cast<uint32_t>(NearestPaletteIndex(picture, color));
     case 15:
       return ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
     case 16:
@@ -185,21 +185,21 @@ void CopyConverted(TDIBSurface& target, const TDIBSurface& source) {
   // Palette searches are remembered in a small table keyed by the whole colour.
   constexpr size_t kCacheSize = 4096;
   struct CacheEntry {
-    uint32_t colour = UINT32_MAX;
+    uint32_t color = UINT32_MAX;
     uint32_t value = 0;
   };
   std::vector<CacheEntry> cache(target.BitCount() <= 8 ? kCacheSize : 0);
   for (int32_t y = 0; y < height; ++y) {
     for (int32_t x = 0; x < width; ++x) {
-      const uint32_t colour = ValueToColor(source, PixelValue(source, x, y));
+      const uint32_t color = ValueToColor(source, PixelValue(source, x, y));
       if (cache.empty()) {
-        SetPixelValue(target, x, y, ColorToValue(target, colour));
+        SetPixelValue(target, x, y, ColorToValue(target, color));
         continue;
       }
-      CacheEntry& entry = cache[((colour * 2654435761u) >> 20) % kCacheSize];
-      if (entry.colour != colour) {
-        entry.colour = colour;
-        entry.value = ColorToValue(target, colour);
+      CacheEntry& entry = cache[((color * 2654435761u) >> 20) % kCacheSize];
+      if (entry.color != color) {
+        entry.color = color;
+        entry.value = ColorToValue(target, color);
       }
       SetPixelValue(target, x, y, entry.value);
     }

@@ -26,8 +26,8 @@ void FillPicture(TDIBSurface& picture, uint32_t value);
 // Reading widens 5- and 6-bit channels by a plain left shift; writing keeps each channel's high
 // bits; palette pictures take the nearest entry.
 uint32_t ValueToColor(const TDIBSurface& picture, uint32_t value);
-uint32_t ColorToValue(const TDIBSurface& picture, uint32_t colour);
-int32_t NearestPaletteIndex(const TDIBSurface& picture, uint32_t colour);
+uint32_t ColorToValue(const TDIBSurface& picture, uint32_t color);
+int32_t NearestPaletteIndex(const TDIBSurface& picture, uint32_t color);
 
 // Writes source's pixels, converted, into target (same size required).
 void CopyConverted(TDIBSurface& target, const TDIBSurface& source);

@@ -21,7 +21,7 @@ struct Header {
   bool top_down = false;
   uint16_t bits = 0;
   uint32_t compression = kRgb;
-  uint32_t colours_used = 0;
+  uint32_t colors_used = 0;
   uint32_t masks[3] = {0, 0, 0};  // red, green, blue
   bool has_masks = false;
   size_t palette_entry = 4;
@@ -48,7 +48,7 @@ Header ReadHeader(ByteReader& reader) {
     h.bits = reader.U16();
     h.compression = reader.U32();
     reader.Skip(12);  // image size, resolution
-    h.colours_used = reader.U32();
+    h.colors_used = reader.U32();
     reader.U32();
     if (size >= 52) {
       for (uint32_t& m : h.masks) m = reader.U32();
@@ -159,7 +159,7 @@ void Decode(std::span<const uint8_t> data, TDIBSurface& picture) {
 
   std::vector<uint32_t> palette;
   if (h.bits <= 8) {
-    uint32_t entries = h.colours_used == 0 ? (1u << h.bits) : h.colours_used;
+    uint32_t entries = h.colors_used == 0 ? (1u << h.bits) : h.colors_used;
     if (entries > 256) Invalid();
     if (entries * h.palette_entry > reader.Remaining()) Invalid();
     palette.assign(256, 0);

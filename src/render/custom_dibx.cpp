@@ -45,11 +45,11 @@ void TCustomDIBX::AddClip(const TRect& rect) {
     SetClipRect(Union(TRect{ClipLeft, ClipTop, ClipRight, ClipBottom}, clamped));
 }
 
-int32_t TCustomDIBX::ColorToPixel(int32_t colour) const {
-  if (colour < 0) return -1;
+int32_t TCustomDIBX::ColorToPixel(int32_t color) const {
+  if (color < 0) return -1;
   const int32_t bits = GetBitCount();
-  if (bits != 15 && bits != 16 && bits != 32) return colour;
-  const uint32_t c = static_cast<uint32_t>(colour);
+  if (bits != 15 && bits != 16 && bits != 32) return color;
+  const uint32_t c = static_cast<uint32_t>(color);
   const uint32_t red = c & 0xFF;
   const uint32_t green = (c >> 8) & 0xFF;
   const uint32_t blue = (c >> 16) & 0xFF;
@@ -67,19 +67,19 @@ void TCustomDIBX::FillRect(const TRect& rect, uint32_t value) {
   RunFill(*this, Intersect(rect, EffectiveClip(*this)), FillKind::kFill, value, 255);
 }
 
-void TCustomDIBX::BlendFillRect(const TRect& rect, uint32_t colour, int32_t alpha) {
+void TCustomDIBX::BlendFillRect(const TRect& rect, uint32_t color, int32_t alpha) {
   if (alpha <= 0) return;
   // Full opacity is a plain fill: the blend formula would darken by 1/256.
-  if (alpha >= 255) return FillRect(rect, colour);
-  RunFill(*this, Intersect(rect, EffectiveClip(*this)), FillKind::kBlend, colour, static_cast<uint32_t>(alpha));
+  if (alpha >= 255) return FillRect(rect, color);
+  RunFill(*this, Intersect(rect, EffectiveClip(*this)), FillKind::kBlend, color, static_cast<uint32_t>(alpha));
 }
 
-void TCustomDIBX::AddFillRect(const TRect& rect, uint32_t colour) {
-  RunFill(*this, Intersect(rect, EffectiveClip(*this)), FillKind::kAdd, colour, 255);
+void TCustomDIBX::AddFillRect(const TRect& rect, uint32_t color) {
+  RunFill(*this, Intersect(rect, EffectiveClip(*this)), FillKind::kAdd, color, 255);
 }
 
-void TCustomDIBX::SubFillRect(const TRect& rect, uint32_t colour) {
-  RunFill(*this, Intersect(rect, EffectiveClip(*this)), FillKind::kSub, colour, 255);
+void TCustomDIBX::SubFillRect(const TRect& rect, uint32_t color) {
+  RunFill(*this, Intersect(rect, EffectiveClip(*this)), FillKind::kSub, color, 255);
 }
 
 namespace {
@@ -105,12 +105,12 @@ void TCustomDIBX::FrameRect(const TRect& rect, int32_t thickness, uint32_t value
   FrameBars(rect, thickness, [&](const TRect& bar) { FillRect(bar, value); });
 }
 
-void TCustomDIBX::BlendFrameRect(const TRect& rect, int32_t thickness, uint32_t colour, int32_t alpha) {
-  FrameBars(rect, thickness, [&](const TRect& bar) { BlendFillRect(bar, colour, alpha); });
+void TCustomDIBX::BlendFrameRect(const TRect& rect, int32_t thickness, uint32_t color, int32_t alpha) {
+  FrameBars(rect, thickness, [&](const TRect& bar) { BlendFillRect(bar, color, alpha); });
 }
 
-void TCustomDIBX::AddFrameRect(const TRect& rect, int32_t thickness, uint32_t colour) {
-  FrameBars(rect, thickness, [&](const TRect& bar) { AddFillRect(bar, colour); });
+void TCustomDIBX::AddFrameRect(const TRect& rect, int32_t thickness, uint32_t color) {
+  FrameBars(rect, thickness, [&](const TRect& bar) { AddFillRect(bar, color); });
 }
 
 void TCustomDIBX::PatternFrameRect(const TRect& rect, int32_t thickness, TCustomDIBX& source, bool mirror_h,
@@ -180,14 +180,14 @@ void TCustomDIBX::DrawMaskedAdd(int32_t x, int32_t y, TCustomDIBX& source, const
 }
 
 void TCustomDIBX::DrawColorMasked(int32_t x, int32_t y, TCustomDIBX& mask, const TRect& src_rect, bool mirror_h,
-                                  bool mirror_v, uint32_t colour, int32_t alpha) {
+                                  bool mirror_v, uint32_t color, int32_t alpha) {
   if (alpha <= 0 || mask.GetBitCount() != 8) return;
   CopySpan span;
   if (!ClipCopy(EffectiveClip(*this), x, y, src_rect, mask.GetBounds(), mirror_h, mirror_v, span)) return;
   // Full opacity paints the mask exactly, as DrawMasked does.
   const CopyOp op = alpha >= 255 ? CopyOp{CopyKind::kMask, 255, -1, false}
                                  : CopyOp{CopyKind::kMaskAlpha, static_cast<uint32_t>(alpha), -1, false};
-  RunColourThroughMask(*this, mask, span, colour, op);
+  RunColorThroughMask(*this, mask, span, color, op);
 }
 
 // ---- palette (only indexed memory surfaces have one)

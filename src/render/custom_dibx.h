@@ -56,17 +56,17 @@ class TCustomDIBX {
   // Clipping.
   virtual void ResetClip();
   virtual void AddClip(const TRect& rect);
-  virtual int32_t ColorToPixel(int32_t colour) const;
+  virtual int32_t ColorToPixel(int32_t color) const;
 
   // Fills and frames.
   virtual void Fill(uint32_t value);
   virtual void FillRect(const TRect& rect, uint32_t value);
-  virtual void BlendFillRect(const TRect& rect, uint32_t colour, int32_t alpha);
-  virtual void AddFillRect(const TRect& rect, uint32_t colour);
-  virtual void SubFillRect(const TRect& rect, uint32_t colour);
+  virtual void BlendFillRect(const TRect& rect, uint32_t color, int32_t alpha);
+  virtual void AddFillRect(const TRect& rect, uint32_t color);
+  virtual void SubFillRect(const TRect& rect, uint32_t color);
   virtual void FrameRect(const TRect& rect, int32_t thickness, uint32_t value);
-  virtual void BlendFrameRect(const TRect& rect, int32_t thickness, uint32_t colour, int32_t alpha);
-  virtual void AddFrameRect(const TRect& rect, int32_t thickness, uint32_t colour);
+  virtual void BlendFrameRect(const TRect& rect, int32_t thickness, uint32_t color, int32_t alpha);
+  virtual void AddFrameRect(const TRect& rect, int32_t thickness, uint32_t color);
 
   // Copies.
   virtual void Assign(TCustomDIBX& source);
@@ -100,12 +100,12 @@ class TCustomDIBX {
                                     bool mirror_v, TCustomDIBX& mask, int32_t alpha);
 
   // One-bit sources drawn reduced by factor with coverage antialiasing.
-  virtual void DrawReduced(int32_t x, int32_t y, TCustomDIBX& source, const TRect& src_rect, uint32_t colour,
+  virtual void DrawReduced(int32_t x, int32_t y, TCustomDIBX& source, const TRect& src_rect, uint32_t color,
                            bool mirror_h, bool mirror_v, int32_t alpha, int32_t factor);
   // The same for an indexed source: index 0 is no ink, index k (1 .. colours.size()) is ink of colours[k - 1]
   // (the glyph body first, then its decorations).
   virtual void DrawReducedColors(int32_t x, int32_t y, TCustomDIBX& source, const TRect& src_rect,
-                                 std::span<const uint32_t> colours, bool mirror_h, bool mirror_v, int32_t alpha,
+                                 std::span<const uint32_t> colors, bool mirror_h, bool mirror_v, int32_t alpha,
                                  int32_t factor);
 
   // Tiles of the single-tile operations; the origin picks where in the source the first tile starts.
@@ -165,7 +165,7 @@ class TCustomDIBX {
   virtual void SetPaletteEntries(const uint32_t* entries, int32_t first, int32_t count);
 
   virtual void DrawColorMasked(int32_t x, int32_t y, TCustomDIBX& mask, const TRect& src_rect, bool mirror_h,
-                               bool mirror_v, uint32_t colour, int32_t alpha);
+                               bool mirror_v, uint32_t color, int32_t alpha);
   virtual void MakeUnique() {}
 
   TRect GetClipRect() const;

@@ -74,14 +74,14 @@ void TDIBXWave::Fill(uint32_t value) { FillRect(GetBounds(), value); }
 void TDIBXWave::FillRect(const TRect& rect, uint32_t value) {
   ForEachRun([&](TCustomDIBX& t, int32_t dx, int32_t dy) { t.FillRect(Moved(rect, dx, dy), value); });
 }
-void TDIBXWave::BlendFillRect(const TRect& rect, uint32_t colour, int32_t alpha) {
-  ForEachRun([&](TCustomDIBX& t, int32_t dx, int32_t dy) { t.BlendFillRect(Moved(rect, dx, dy), colour, alpha); });
+void TDIBXWave::BlendFillRect(const TRect& rect, uint32_t color, int32_t alpha) {
+  ForEachRun([&](TCustomDIBX& t, int32_t dx, int32_t dy) { t.BlendFillRect(Moved(rect, dx, dy), color, alpha); });
 }
-void TDIBXWave::AddFillRect(const TRect& rect, uint32_t colour) {
-  ForEachRun([&](TCustomDIBX& t, int32_t dx, int32_t dy) { t.AddFillRect(Moved(rect, dx, dy), colour); });
+void TDIBXWave::AddFillRect(const TRect& rect, uint32_t color) {
+  ForEachRun([&](TCustomDIBX& t, int32_t dx, int32_t dy) { t.AddFillRect(Moved(rect, dx, dy), color); });
 }
-void TDIBXWave::SubFillRect(const TRect& rect, uint32_t colour) {
-  ForEachRun([&](TCustomDIBX& t, int32_t dx, int32_t dy) { t.SubFillRect(Moved(rect, dx, dy), colour); });
+void TDIBXWave::SubFillRect(const TRect& rect, uint32_t color) {
+  ForEachRun([&](TCustomDIBX& t, int32_t dx, int32_t dy) { t.SubFillRect(Moved(rect, dx, dy), color); });
 }
 
 #define ORVA_AT(x, y) static_cast<int32_t>(int64_t{x} + dx), static_cast<int32_t>(int64_t{y} + dy)
@@ -162,17 +162,17 @@ void TDIBXWave::StretchDrawMaskedAdd(const TRect& dst_rect, TCustomDIBX& source,
     t.StretchDrawMaskedAdd(Moved(dst_rect, dx, dy), source, src_rect, mirror_h, mirror_v, mask, alpha);
   });
 }
-void TDIBXWave::DrawReduced(int32_t x, int32_t y, TCustomDIBX& source, const TRect& src_rect, uint32_t colour,
+void TDIBXWave::DrawReduced(int32_t x, int32_t y, TCustomDIBX& source, const TRect& src_rect, uint32_t color,
                             bool mirror_h, bool mirror_v, int32_t alpha, int32_t factor) {
   ForEachRun([&](TCustomDIBX& t, int32_t dx, int32_t dy) {
-    t.DrawReduced(ORVA_AT(x, y), source, src_rect, colour, mirror_h, mirror_v, alpha, factor);
+    t.DrawReduced(ORVA_AT(x, y), source, src_rect, color, mirror_h, mirror_v, alpha, factor);
   });
 }
 void TDIBXWave::DrawReducedColors(int32_t x, int32_t y, TCustomDIBX& source, const TRect& src_rect,
-                                  std::span<const uint32_t> colours, bool mirror_h, bool mirror_v, int32_t alpha,
+                                  std::span<const uint32_t> colors, bool mirror_h, bool mirror_v, int32_t alpha,
                                   int32_t factor) {
   ForEachRun([&](TCustomDIBX& t, int32_t dx, int32_t dy) {
-    t.DrawReducedColors(ORVA_AT(x, y), source, src_rect, colours, mirror_h, mirror_v, alpha, factor);
+    t.DrawReducedColors(ORVA_AT(x, y), source, src_rect, colors, mirror_h, mirror_v, alpha, factor);
   });
 }
 void TDIBXWave::TileDraw(const TRect& dst_rect, int32_t h_gap, int32_t v_gap, TCustomDIBX& source,
@@ -266,9 +266,9 @@ void TDIBXWave::PatternFillRect(const TRect& rect, TCustomDIBX& source, bool mir
   });
 }
 void TDIBXWave::DrawColorMasked(int32_t x, int32_t y, TCustomDIBX& mask, const TRect& src_rect, bool mirror_h,
-                                bool mirror_v, uint32_t colour, int32_t alpha) {
+                                bool mirror_v, uint32_t color, int32_t alpha) {
   ForEachRun([&](TCustomDIBX& t, int32_t dx, int32_t dy) {
-    t.DrawColorMasked(ORVA_AT(x, y), mask, src_rect, mirror_h, mirror_v, colour, alpha);
+    t.DrawColorMasked(ORVA_AT(x, y), mask, src_rect, mirror_h, mirror_v, color, alpha);
   });
 }
 

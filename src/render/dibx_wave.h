@@ -37,13 +37,13 @@ class TDIBXWave : public TCustomDIBX {
   uint8_t* Lock(int32_t, int32_t) override { return nullptr; }
   void ResetClip() override;
   void AddClip(const TRect& rect) override;
-  int32_t ColorToPixel(int32_t colour) const override { return target_ ? target_->ColorToPixel(colour) : colour; }
+  int32_t ColorToPixel(int32_t color) const override { return target_ ? target_->ColorToPixel(color) : color; }
 
   void Fill(uint32_t value) override;
   void FillRect(const TRect& rect, uint32_t value) override;
-  void BlendFillRect(const TRect& rect, uint32_t colour, int32_t alpha) override;
-  void AddFillRect(const TRect& rect, uint32_t colour) override;
-  void SubFillRect(const TRect& rect, uint32_t colour) override;
+  void BlendFillRect(const TRect& rect, uint32_t color, int32_t alpha) override;
+  void AddFillRect(const TRect& rect, uint32_t color) override;
+  void SubFillRect(const TRect& rect, uint32_t color) override;
   void Draw(int32_t x, int32_t y, TCustomDIBX& source, const TRect& src_rect, bool keyed, bool mirror_h,
             bool mirror_v) override;
   void DrawMasked(int32_t x, int32_t y, TCustomDIBX& source, const TRect& src_rect, bool mirror_h, bool mirror_v,
@@ -70,10 +70,10 @@ class TDIBXWave : public TCustomDIBX {
                       bool mirror_v, int32_t alpha) override;
   void StretchDrawMaskedAdd(const TRect& dst_rect, TCustomDIBX& source, const TRect& src_rect, bool mirror_h,
                             bool mirror_v, TCustomDIBX& mask, int32_t alpha) override;
-  void DrawReduced(int32_t x, int32_t y, TCustomDIBX& source, const TRect& src_rect, uint32_t colour, bool mirror_h,
+  void DrawReduced(int32_t x, int32_t y, TCustomDIBX& source, const TRect& src_rect, uint32_t color, bool mirror_h,
                    bool mirror_v, int32_t alpha, int32_t factor) override;
   void DrawReducedColors(int32_t x, int32_t y, TCustomDIBX& source, const TRect& src_rect,
-                         std::span<const uint32_t> colours, bool mirror_h, bool mirror_v, int32_t alpha,
+                         std::span<const uint32_t> colors, bool mirror_h, bool mirror_v, int32_t alpha,
                          int32_t factor) override;
   void TileDraw(const TRect& dst_rect, int32_t h_gap, int32_t v_gap, TCustomDIBX& source, const TRect& src_rect,
                 bool keyed, int32_t origin_x, int32_t origin_y) override;
@@ -108,7 +108,7 @@ class TDIBXWave : public TCustomDIBX {
   void PatternFillRect(const TRect& rect, TCustomDIBX& source, bool mirror_h, bool mirror_v, int32_t offset_x,
                        int32_t offset_y) override;
   void DrawColorMasked(int32_t x, int32_t y, TCustomDIBX& mask, const TRect& src_rect, bool mirror_h, bool mirror_v,
-                       uint32_t colour, int32_t alpha) override;
+                       uint32_t color, int32_t alpha) override;
 
  private:
   // Calls draw(target, dx, dy) once per run of rows with equal offsets, the target's clip narrowed

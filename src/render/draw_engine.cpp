@@ -326,12 +326,12 @@ void RunStretch(TCustomDIBX& dst, TCustomDIBX& src, TCustomDIBX* mask, const Str
 namespace {
 
 template <typename Pixel>
-void FastColourRows(const FastSurfaces& fast, const CopySpan& span, uint32_t colour, const CopyOp& op, Format16 f) {
-  thread_local std::vector<Pixel> colour_row;
+void FastColorRows(const FastSurfaces& fast, const CopySpan& span, uint32_t color, const CopyOp& op, Format16 f) {
+  thread_local std::vector<Pixel> color_row;
   thread_local std::vector<uint8_t> mask_row;
   const size_t n = static_cast<size_t>(span.width);
-  Pixel* source = Scratch(colour_row, n);
-  std::fill(source, source + n, static_cast<Pixel>(colour));
+  Pixel* source = Scratch(color_row, n);
+  std::fill(source, source + n, static_cast<Pixel>(color));
   for (int32_t r = 0; r < span.height; ++r) {
     const int64_t sy = int64_t{span.src_y} + int64_t{r} * span.step_y;
     const uint8_t* m = fast.mask.Row<uint8_t>(sy) + span.src_x;
@@ -346,8 +346,7 @@ void FastColourRows(const FastSurfaces& fast, const CopySpan& span, uint32_t col
 
 }  // namespace
 
-void RunColourThroughMask(TCustomDIBX& dst, TCustomDIBX& mask, const CopySpan& span, uint32_t colour,
-                          const CopyOp& op) {
+void RunColorThroughMask(TCustomDIBX& dst, TCustomDIBX& mask, const CopySpan& span, uint32_t color, const CopyOp& op) {
   SurfaceLock dst_lock(dst);
   SurfaceLock mask_lock(mask);
   const int32_t bits = dst.GetBitCount();
@@ -359,9 +358,9 @@ void RunColourThroughMask(TCustomDIBX& dst, TCustomDIBX& mask, const CopySpan& s
     fast.mask = AccessOf(mask, mask_lock.Origin());
     if (!Overlap(fast.dst, fast.mask)) {
       if (bits == 32)
-        FastColourRows<uint32_t>(fast, span, colour, op, {});
+        FastColorRows<uint32_t>(fast, span, color, op, {});
       else
-        FastColourRows<uint16_t>(fast, span, colour, op, FormatOf(dst));
+        FastColorRows<uint16_t>(fast, span, color, op, FormatOf(dst));
       return;
     }
   }
@@ -373,12 +372,12 @@ void RunColourThroughMask(TCustomDIBX& dst, TCustomDIBX& mask, const CopySpan& s
       const int32_t dx = span.dst_x + c;
       const int32_t dy = span.dst_y + r;
       uint32_t out;
-      if (CombinePixel(op, dst.GetPixel(dx, dy), colour, m, masks, dst_8bit, out)) dst.SetPixel(dx, dy, out);
+      if (CombinePixel(op, dst.GetPixel(dx, dy), color, m, masks, dst_8bit, out)) dst.SetPixel(dx, dy, out);
     }
   }
 }
 
-void RunFill(TCustomDIBX& dst, const TRect& rect, FillKind kind, uint32_t colour, uint32_t alpha) {
+void RunFill(TCustomDIBX& dst, const TRect& rect, FillKind kind, uint32_t color, uint32_t alpha) {
   if (rect.IsEmpty()) return;
   SurfaceLock lock(dst);
   const RowKernels* kernels = CurrentKernels();
@@ -397,31 +396,31 @@ void RunFill(TCustomDIBX& dst, const TRect& rect, FillKind kind, uint32_t colour
         uint32_t* d = rows.Row<uint32_t>(y) + span.Left;
         switch (kind) {
           case FillKind::kFill:
-            kernels->fill32(d, n, colour);
+            kernels->fill32(d, n, color);
             break;
           case FillKind::kBlend:
-            kernels->blend_fill32(d, n, colour, alpha);
+            kernels->blend_fill32(d, n, color, alpha);
             break;
           case FillKind::kAdd:
-            kernels->add_fill32(d, n, colour);
+            kernels->add_fill32(d, n, color);
             break;
           case FillKind::kSub:
-            kernels->sub_fill32(d, n, colour);
+            kernels->sub_fill32(d, n, color);
             break;
         }
       } else {
         uint16_t* d = rows.Row<uint16_t>(y) + span.Left;
         const Format16 f = FormatOf(dst);
-        const auto c16 = static_cast<uint16_t>(colour);
+        const auto c16 = static_cast<uint16_t>(color);
         switch (kind) {
           case FillKind::kFill:
             kernels->fill16(d, n, c16);
             break;
           case FillKind::kBlend:
             // A colour wider than the pixel never equals one, so no pixel is skipped.
-            if (colour > 0xFFFF) {
+            if (color > 0xFFFF) {
               for (size_t i = 0; i < n; ++i)
-                d[i] = static_cast<uint16_t>(formulas::Blend(d[i], colour, alpha, MasksOf(dst)));
+                d[i] = static_cast<uint16_t>(formulas::Blend(d[i], color, alpha, MasksOf(dst)));
             } else {
               kernels->blend_fill16(d, n, c16, alpha, f);
             }
@@ -443,16 +442,16 @@ void RunFill(TCustomDIBX& dst, const TRect& rect, FillKind kind, uint32_t colour
       const uint32_t d = dst.GetPixel(x, y);
       switch (kind) {
         case FillKind::kFill:
-          dst.SetPixel(x, y, colour);
+          dst.SetPixel(x, y, color);
           break;
         case FillKind::kBlend:
-          if (d != colour) dst.SetPixel(x, y, formulas::Blend(d, colour, alpha, masks));
+          if (d != color) dst.SetPixel(x, y, formulas::Blend(d, color, alpha, masks));
           break;
         case FillKind::kAdd:
-          dst.SetPixel(x, y, formulas::AddFill(d, colour, masks));
+          dst.SetPixel(x, y, formulas::AddFill(d, color, masks));
           break;
         case FillKind::kSub:
-          dst.SetPixel(x, y, formulas::SubFill(d, colour, masks));
+          dst.SetPixel(x, y, formulas::SubFill(d, color, masks));
           break;
       }
     }

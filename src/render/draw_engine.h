@@ -35,11 +35,11 @@ void RunCopy(TCustomDIBX& dst, TCustomDIBX& src, TCustomDIBX* mask, const CopySp
 void RunStretch(TCustomDIBX& dst, TCustomDIBX& src, TCustomDIBX* mask, const StretchSpan& span, const CopyOp& op);
 
 // One colour painted through an 8-bit mask (op is kMask or kMaskAlpha).
-void RunColourThroughMask(TCustomDIBX& dst, TCustomDIBX& mask, const CopySpan& span, uint32_t colour, const CopyOp& op);
+void RunColorThroughMask(TCustomDIBX& dst, TCustomDIBX& mask, const CopySpan& span, uint32_t color, const CopyOp& op);
 
 enum class FillKind { kFill, kBlend, kAdd, kSub };
 // rect must already be clipped.
-void RunFill(TCustomDIBX& dst, const TRect& rect, FillKind kind, uint32_t colour, uint32_t alpha);
+void RunFill(TCustomDIBX& dst, const TRect& rect, FillKind kind, uint32_t color, uint32_t alpha);
 
 // Locks a surface for the length of a scope.
 class SurfaceLock {

@@ -24,14 +24,14 @@ bool ReducedSpan(TCustomDIBX& dst, int32_t x, int32_t y, TCustomDIBX& source, co
 }
 
 // Per channel (Σ colour_k·C_k + d·(F² − ΣC_k)) / F², the exact coverage average.
-uint32_t Cover(uint32_t d, const uint32_t* colours, const uint32_t* counts, size_t n, uint32_t samples,
+uint32_t Cover(uint32_t d, const uint32_t* colors, const uint32_t* counts, size_t n, uint32_t samples,
                const ChannelMasks& masks) {
   uint32_t result = 0;
   for (const uint32_t m : {masks.red, masks.green, masks.blue}) {
     uint64_t ink = 0;
     uint64_t total = 0;
     for (size_t k = 0; k < n; ++k) {
-      ink += uint64_t{colours[k] & m} * counts[k];
+      ink += uint64_t{colors[k] & m} * counts[k];
       total += counts[k];
     }
     result |= static_cast<uint32_t>((ink + uint64_t{d & m} * (samples - total)) / samples) & m;
@@ -41,7 +41,7 @@ uint32_t Cover(uint32_t d, const uint32_t* colours, const uint32_t* counts, size
 
 }  // namespace
 
-void TCustomDIBX::DrawReduced(int32_t x, int32_t y, TCustomDIBX& source, const TRect& src_rect, uint32_t colour,
+void TCustomDIBX::DrawReduced(int32_t x, int32_t y, TCustomDIBX& source, const TRect& src_rect, uint32_t color,
                               bool mirror_h, bool mirror_v, int32_t alpha, int32_t factor) {
   if (alpha <= 0 || factor <= 0 || factor > kMaxReduceFactor || source.GetBitCount() != 1) return;
   const TRect readable = Intersect(src_rect, source.GetBounds());
@@ -66,17 +66,17 @@ void TCustomDIBX::DrawReduced(int32_t x, int32_t y, TCustomDIBX& source, const T
       if (ink == 0) continue;
       const int32_t dx = span.dst_x + c;
       const int32_t dy = span.dst_y + r;
-      SetPixel(dx, dy, Cover(GetPixel(dx, dy), &colour, &ink, 1, samples, masks));
+      SetPixel(dx, dy, Cover(GetPixel(dx, dy), &color, &ink, 1, samples, masks));
     }
   }
 }
 
 void TCustomDIBX::DrawReducedColors(int32_t x, int32_t y, TCustomDIBX& source, const TRect& src_rect,
-                                    std::span<const uint32_t> colours, bool mirror_h, bool mirror_v, int32_t alpha,
+                                    std::span<const uint32_t> colors, bool mirror_h, bool mirror_v, int32_t alpha,
                                     int32_t factor) {
   const int32_t bits = source.GetBitCount();
-  if (alpha <= 0 || factor <= 0 || factor > kMaxReduceFactor || (bits != 4 && bits != 8) || colours.empty()) return;
-  const size_t n = std::min<size_t>(colours.size(), 255);
+  if (alpha <= 0 || factor <= 0 || factor > kMaxReduceFactor || (bits != 4 && bits != 8) || colors.empty()) return;
+  const size_t n = std::min<size_t>(colors.size(), 255);
   const TRect readable = Intersect(src_rect, source.GetBounds());
   CopySpan span;
   if (!ReducedSpan(*this, x, y, source, src_rect, mirror_h, mirror_v, factor, span)) return;
@@ -106,7 +106,7 @@ void TCustomDIBX::DrawReducedColors(int32_t x, int32_t y, TCustomDIBX& source, c
       }
       const int32_t dx = span.dst_x + c;
       const int32_t dy = span.dst_y + r;
-      SetPixel(dx, dy, Cover(GetPixel(dx, dy), colours.data(), counts.data(), n, samples, masks));
+      SetPixel(dx, dy, Cover(GetPixel(dx, dy), colors.data(), counts.data(), n, samples, masks));
     }
   }
 }

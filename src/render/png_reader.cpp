@@ -45,9 +45,9 @@ void IgnoreWarning(png_structp, png_const_charp) {}
 
 struct Header {
   png_uint_32 width = 0, height = 0;
-  int bit_depth = 0, colour_type = 0, interlace = 0;
+  int bit_depth = 0, color_type = 0, interlace = 0;
   bool has_transparency = false;
-  std::array<uint16_t, 3> transparent_colour{};
+  std::array<uint16_t, 3> transparent_color{};
   int entry_alpha_count = 0;
   uint8_t entry_alpha[256];
   int palette_entries = 0;
@@ -61,16 +61,16 @@ bool ReadHeader(Reading& reading, Header& header) {
   png_infop info = reading.info;
   if (setjmp(png_jmpbuf(png))) return false;
   png_read_info(png, info);
-  png_get_IHDR(png, info, &header.width, &header.height, &header.bit_depth, &header.colour_type, &header.interlace,
+  png_get_IHDR(png, info, &header.width, &header.height, &header.bit_depth, &header.color_type, &header.interlace,
                nullptr, nullptr);
   png_bytep entry_alpha = nullptr;
-  png_color_16p colour = nullptr;
-  if (png_get_tRNS(png, info, &entry_alpha, &header.entry_alpha_count, &colour) & PNG_INFO_tRNS) {
+  png_color_16p color = nullptr;
+  if (png_get_tRNS(png, info, &entry_alpha, &header.entry_alpha_count, &color) & PNG_INFO_tRNS) {
     header.has_transparency = true;
-    if (colour) {
-      header.transparent_colour = header.colour_type == PNG_COLOR_TYPE_GRAY
-                                      ? std::array<uint16_t, 3>{colour->gray, 0, 0}
-                                      : std::array<uint16_t, 3>{colour->red, colour->green, colour->blue};
+    if (color) {
+      header.transparent_color = header.color_type == PNG_COLOR_TYPE_GRAY
+                                     ? std::array<uint16_t, 3>{color->gray, 0, 0}
+                                     : std::array<uint16_t, 3>{color->red, color->green, color->blue};
     }
     header.entry_alpha_count = std::clamp(header.entry_alpha_count, 0, 256);
     if (entry_alpha)
@@ -95,12 +95,12 @@ struct RowTarget {
   const uint8_t* entry_alpha;  // for palette pictures with transparent entries, else null
 
   void Put(int32_t y, const uint8_t* stored) const {
-    uint8_t* colour = picture.Row(y);
+    uint8_t* color = picture.Row(y);
     TDIBSurface* alpha = picture.Alpha();
-    converter.Convert(stored, colour, alpha && !entry_alpha ? alpha->Row(y) : nullptr);
+    converter.Convert(stored, color, alpha && !entry_alpha ? alpha->Row(y) : nullptr);
     if (entry_alpha) {
       uint8_t* a = alpha->Row(y);
-      for (int32_t x = 0; x < picture.Width(); ++x) a[x] = entry_alpha[colour[x]];
+      for (int32_t x = 0; x < picture.Width(); ++x) a[x] = entry_alpha[color[x]];
     }
   }
 };
@@ -131,8 +131,8 @@ struct ReadingGuard {
 
 [[noreturn]] void Invalid(const std::string& detail) { throw EOrvaError("PNG image is not valid: " + detail); }
 
-int ChannelCount(int colour_type) {
-  switch (colour_type) {
+int ChannelCount(int color_type) {
+  switch (color_type) {
     case PNG_COLOR_TYPE_RGB:
       return 3;
     case PNG_COLOR_TYPE_GRAY_ALPHA:
@@ -167,7 +167,7 @@ void DecodePng(std::span<const uint8_t> data, TDIBSurface& picture, int64_t max_
   if (!limits::PictureFits(width, height) || width * height > max_pixels) {
     Invalid("picture size " + std::to_string(width) + " x " + std::to_string(height) + " exceeds the limits");
   }
-  const size_t row_bytes = (static_cast<size_t>(width) * static_cast<size_t>(ChannelCount(header.colour_type)) *
+  const size_t row_bytes = (static_cast<size_t>(width) * static_cast<size_t>(ChannelCount(header.color_type)) *
                                 static_cast<size_t>(header.bit_depth) +
                             7) /
                            8;
@@ -178,19 +178,19 @@ void DecodePng(std::span<const uint8_t> data, TDIBSurface& picture, int64_t max_
 
   PngSampleLayout layout;
   layout.width = static_cast<int32_t>(width);
-  layout.colour_type = static_cast<PngColourType>(header.colour_type);
+  layout.color_type = static_cast<PngColorType>(header.color_type);
   layout.bit_depth = static_cast<uint8_t>(header.bit_depth);
   layout.gamma = header.gamma;
-  const bool indexed = layout.colour_type == PngColourType::Palette;
+  const bool indexed = layout.color_type == PngColorType::Palette;
   if (header.has_transparency && !indexed) {
-    layout.has_transparent_colour = true;
-    layout.transparent_colour = header.transparent_colour;
+    layout.has_transparent_color = true;
+    layout.transparent_color = header.transparent_color;
   }
   const PngRowConverter converter(layout);
 
   TDIBSurface decoded;
   decoded.SetSize(layout.width, static_cast<int32_t>(height), indexed ? 8 : 24);
-  bool has_alpha = layout.colour_type == PngColourType::GreyAlpha || layout.colour_type == PngColourType::Rgba ||
+  bool has_alpha = layout.color_type == PngColorType::GreyAlpha || layout.color_type == PngColorType::Rgba ||
                    (header.has_transparency && !indexed);
   uint8_t entry_alpha[256];
   std::fill(std::begin(entry_alpha), std::end(entry_alpha), uint8_t{255});
@@ -198,9 +198,9 @@ void DecodePng(std::span<const uint8_t> data, TDIBSurface& picture, int64_t max_
     if (header.palette_entries == 0) Invalid("the palette is missing");
     for (int i = 0; i < header.palette_entries; ++i) {
       const png_color& e = header.palette[i];
-      decoded.Palette()[static_cast<size_t>(i)] = uint32_t{converter.MapColour(e.blue)} |
-                                                  uint32_t{converter.MapColour(e.green)} << 8 |
-                                                  uint32_t{converter.MapColour(e.red)} << 16;
+      decoded.Palette()[static_cast<size_t>(i)] = uint32_t{converter.MapColor(e.blue)} |
+                                                  uint32_t{converter.MapColor(e.green)} << 8 |
+                                                  uint32_t{converter.MapColor(e.red)} << 16;
     }
     for (int i = 0; i < header.entry_alpha_count; ++i) {
       entry_alpha[i] = header.entry_alpha[i];

@@ -32,13 +32,13 @@ uint8_t EightBits(uint16_t sample, int depth) {
   }
 }
 
-int Channels(PngColourType type) {
+int Channels(PngColorType type) {
   switch (type) {
-    case PngColourType::Rgb:
+    case PngColorType::Rgb:
       return 3;
-    case PngColourType::GreyAlpha:
+    case PngColorType::GreyAlpha:
       return 2;
-    case PngColourType::Rgba:
+    case PngColorType::Rgba:
       return 4;
     default:
       return 1;
@@ -46,11 +46,11 @@ int Channels(PngColourType type) {
 }
 
 // The rows never overlap; saying so lets the compiler widen the loop.
-void SplitRgba(const uint8_t* __restrict stored, uint8_t* __restrict colour, uint8_t* __restrict alpha, size_t width) {
+void SplitRgba(const uint8_t* __restrict stored, uint8_t* __restrict color, uint8_t* __restrict alpha, size_t width) {
   for (size_t x = 0; x < width; ++x) {
-    colour[x * 3] = stored[x * 4 + 2];
-    colour[x * 3 + 1] = stored[x * 4 + 1];
-    colour[x * 3 + 2] = stored[x * 4];
+    color[x * 3] = stored[x * 4 + 2];
+    color[x * 3 + 1] = stored[x * 4 + 1];
+    color[x * 3 + 2] = stored[x * 4];
     alpha[x] = stored[x * 4 + 3];
   }
 }
@@ -71,52 +71,52 @@ PngRowConverter::PngRowConverter(const PngSampleLayout& layout) : layout_(layout
   for (int v = 0; v < 256; ++v) identity_ = identity_ && map_[static_cast<size_t>(v)] == v;
 }
 
-void PngRowConverter::Convert(const uint8_t* stored, uint8_t* colour, uint8_t* alpha) const {
+void PngRowConverter::Convert(const uint8_t* stored, uint8_t* color, uint8_t* alpha) const {
   const auto width = static_cast<size_t>(layout_.width);
   // The common kinds of picture have loops of their own.
   if (identity_ && layout_.bit_depth == 8) {
-    if (layout_.colour_type == PngColourType::Rgba && alpha) {
-      SplitRgba(stored, colour, alpha, width);
+    if (layout_.color_type == PngColorType::Rgba && alpha) {
+      SplitRgba(stored, color, alpha, width);
       return;
     }
-    if (layout_.colour_type == PngColourType::Rgb && !layout_.has_transparent_colour) {
-      for (size_t x = 0; x < width; ++x, stored += 3, colour += 3) {
-        colour[0] = stored[2];
-        colour[1] = stored[1];
-        colour[2] = stored[0];
+    if (layout_.color_type == PngColorType::Rgb && !layout_.has_transparent_color) {
+      for (size_t x = 0; x < width; ++x, stored += 3, color += 3) {
+        color[0] = stored[2];
+        color[1] = stored[1];
+        color[2] = stored[0];
       }
       return;
     }
-    if (layout_.colour_type == PngColourType::Palette) {
-      for (size_t x = 0; x < width; ++x) colour[x] = stored[x];
+    if (layout_.color_type == PngColorType::Palette) {
+      for (size_t x = 0; x < width; ++x) color[x] = stored[x];
       return;
     }
   }
-  ConvertGeneral(stored, colour, alpha);
+  ConvertGeneral(stored, color, alpha);
 }
 
-void PngRowConverter::ConvertGeneral(const uint8_t* stored, uint8_t* colour, uint8_t* alpha) const {
+void PngRowConverter::ConvertGeneral(const uint8_t* stored, uint8_t* color, uint8_t* alpha) const {
   const auto width = static_cast<size_t>(layout_.width);
   const int depth = layout_.bit_depth;
-  const auto channels = static_cast<size_t>(Channels(layout_.colour_type));
+  const auto channels = static_cast<size_t>(Channels(layout_.color_type));
   for (size_t x = 0; x < width; ++x) {
     const size_t first = x * channels;
-    if (layout_.colour_type == PngColourType::Palette) {
-      colour[x] = static_cast<uint8_t>(StoredSample(stored, first, depth));
+    if (layout_.color_type == PngColorType::Palette) {
+      color[x] = static_cast<uint8_t>(StoredSample(stored, first, depth));
       continue;
     }
     uint16_t samples[4] = {};
     for (size_t c = 0; c < channels; ++c) samples[c] = StoredSample(stored, first + c, depth);
-    uint8_t* pixel = colour + x * 3;
+    uint8_t* pixel = color + x * 3;
     uint8_t transparency = 255;
-    switch (layout_.colour_type) {
-      case PngColourType::Grey:
-      case PngColourType::GreyAlpha: {
+    switch (layout_.color_type) {
+      case PngColorType::Grey:
+      case PngColorType::GreyAlpha: {
         const uint8_t grey = map_[EightBits(samples[0], depth)];
         pixel[0] = pixel[1] = pixel[2] = grey;
-        if (layout_.colour_type == PngColourType::GreyAlpha) {
+        if (layout_.color_type == PngColorType::GreyAlpha) {
           transparency = EightBits(samples[1], depth);
-        } else if (layout_.has_transparent_colour && samples[0] == layout_.transparent_colour[0]) {
+        } else if (layout_.has_transparent_color && samples[0] == layout_.transparent_color[0]) {
           transparency = 0;
         }
         break;
@@ -125,10 +125,10 @@ void PngRowConverter::ConvertGeneral(const uint8_t* stored, uint8_t* colour, uin
         pixel[0] = map_[EightBits(samples[2], depth)];
         pixel[1] = map_[EightBits(samples[1], depth)];
         pixel[2] = map_[EightBits(samples[0], depth)];
-        if (layout_.colour_type == PngColourType::Rgba) {
+        if (layout_.color_type == PngColorType::Rgba) {
           transparency = EightBits(samples[3], depth);
-        } else if (layout_.has_transparent_colour && samples[0] == layout_.transparent_colour[0] &&
-                   samples[1] == layout_.transparent_colour[1] && samples[2] == layout_.transparent_colour[2]) {
+        } else if (layout_.has_transparent_color && samples[0] == layout_.transparent_color[0] &&
+                   samples[1] == layout_.transparent_color[1] && samples[2] == layout_.transparent_color[2]) {
           transparency = 0;
         }
         break;

@@ -15,15 +15,15 @@
 
 namespace orva {
 
-enum class PngColourType : uint8_t { Grey = 0, Rgb = 2, Palette = 3, GreyAlpha = 4, Rgba = 6 };
+enum class PngColorType : uint8_t { Grey = 0, Rgb = 2, Palette = 3, GreyAlpha = 4, Rgba = 6 };
 
 struct PngSampleLayout {
   int32_t width = 0;
-  PngColourType colour_type = PngColourType::Rgb;
+  PngColorType color_type = PngColorType::Rgb;
   uint8_t bit_depth = 8;
-  bool has_transparent_colour = false;
+  bool has_transparent_color = false;
   // The transparent colour as stored: grey in [0], otherwise red, green, blue.
-  std::array<uint16_t, 3> transparent_colour{};
+  std::array<uint16_t, 3> transparent_color{};
   // The gamma chunk's value (gamma x 100000); 0 when there is none.
   uint32_t gamma = 0;
 };
@@ -39,12 +39,12 @@ class PngRowConverter {
 
   // Palette pictures get their indices (alpha comes from the palette's own table), the others
   // B, G, R and, when alpha is not null, their alpha.
-  void Convert(const uint8_t* stored, uint8_t* colour, uint8_t* alpha) const;
+  void Convert(const uint8_t* stored, uint8_t* color, uint8_t* alpha) const;
 
-  uint8_t MapColour(uint8_t sample) const { return map_[sample]; }
+  uint8_t MapColor(uint8_t sample) const { return map_[sample]; }
 
  private:
-  void ConvertGeneral(const uint8_t* stored, uint8_t* colour, uint8_t* alpha) const;
+  void ConvertGeneral(const uint8_t* stored, uint8_t* color, uint8_t* alpha) const;
 
   PngSampleLayout layout_;
   std::array<uint8_t, 256> map_;

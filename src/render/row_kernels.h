@@ -19,9 +19,9 @@ struct Format16 {
 struct RowKernels {
   const char* name;
   void (*fill32)(uint32_t* d, size_t n, uint32_t value);
-  void (*blend_fill32)(uint32_t* d, size_t n, uint32_t colour, uint32_t alpha);
-  void (*add_fill32)(uint32_t* d, size_t n, uint32_t colour);
-  void (*sub_fill32)(uint32_t* d, size_t n, uint32_t colour);
+  void (*blend_fill32)(uint32_t* d, size_t n, uint32_t color, uint32_t alpha);
+  void (*add_fill32)(uint32_t* d, size_t n, uint32_t color);
+  void (*sub_fill32)(uint32_t* d, size_t n, uint32_t color);
   void (*keyed32)(uint32_t* d, const uint32_t* s, size_t n, uint32_t key);
   // skip_equal: leave a pixel alone where source and destination are equal.
   void (*alpha32)(uint32_t* d, const uint32_t* s, size_t n, uint32_t alpha, int64_t key, bool skip_equal);
@@ -33,9 +33,9 @@ struct RowKernels {
   void (*gather32)(uint32_t* d, const uint32_t* s, const int32_t* columns, size_t n, int32_t source_width);
 
   void (*fill16)(uint16_t* d, size_t n, uint16_t value);
-  void (*blend_fill16)(uint16_t* d, size_t n, uint16_t colour, uint32_t alpha, Format16 f);
-  void (*add_fill16)(uint16_t* d, size_t n, uint16_t colour, Format16 f);
-  void (*sub_fill16)(uint16_t* d, size_t n, uint16_t colour, Format16 f);
+  void (*blend_fill16)(uint16_t* d, size_t n, uint16_t color, uint32_t alpha, Format16 f);
+  void (*add_fill16)(uint16_t* d, size_t n, uint16_t color, Format16 f);
+  void (*sub_fill16)(uint16_t* d, size_t n, uint16_t color, Format16 f);
   void (*keyed16)(uint16_t* d, const uint16_t* s, size_t n, uint16_t key);
   void (*alpha16)(uint16_t* d, const uint16_t* s, size_t n, uint32_t alpha, int64_t key, bool skip_equal, Format16 f);
   void (*add16)(uint16_t* d, const uint16_t* s, size_t n, uint32_t alpha, int64_t key, Format16 f);

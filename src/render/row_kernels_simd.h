@@ -174,8 +174,8 @@ void FillAligned(Pixel* d, size_t n, Pixel value, V v) {
 
 void Fill32(uint32_t* d, size_t n, uint32_t value) { FillAligned<uint32_t>(d, n, value, Vec::Set32(value)); }
 
-void BlendFill32(uint32_t* d, size_t n, uint32_t colour, uint32_t alpha) {
-  const V c = Vec::Set32(colour);
+void BlendFill32(uint32_t* d, size_t n, uint32_t color, uint32_t alpha) {
+  const V c = Vec::Set32(color);
   const V a = Vec::Set16(static_cast<uint16_t>(alpha));
   const V ia = Vec::Set16(static_cast<uint16_t>(255 - alpha));
   ForEachVector<uint32_t>(d, nullptr, nullptr, n, [&](uint32_t* dp, const uint32_t*, const uint8_t*) {
@@ -184,15 +184,15 @@ void BlendFill32(uint32_t* d, size_t n, uint32_t colour, uint32_t alpha) {
   });
 }
 
-void AddFill32(uint32_t* d, size_t n, uint32_t colour) {
-  const V c = Vec::Set32(colour);
+void AddFill32(uint32_t* d, size_t n, uint32_t color) {
+  const V c = Vec::Set32(color);
   ForEachVector<uint32_t>(d, nullptr, nullptr, n, [&](uint32_t* dp, const uint32_t*, const uint8_t*) {
     Vec::Store(dp, Vec::And(Vec::AddSat8(Vec::Load(dp), c), Vec::Set32(kRgb32)));
   });
 }
 
-void SubFill32(uint32_t* d, size_t n, uint32_t colour) {
-  const V c = Vec::Set32(colour);
+void SubFill32(uint32_t* d, size_t n, uint32_t color) {
+  const V c = Vec::Set32(color);
   ForEachVector<uint32_t>(d, nullptr, nullptr, n, [&](uint32_t* dp, const uint32_t*, const uint8_t*) {
     Vec::Store(dp, Vec::And(Vec::SubSat8(Vec::Load(dp), c), Vec::Set32(kRgb32)));
   });
@@ -358,8 +358,8 @@ V AddScaled16(V d, V s, V w, Format16 f) {
 
 void Fill16(uint16_t* d, size_t n, uint16_t value) { FillAligned<uint16_t>(d, n, value, Vec::Set16(value)); }
 
-void BlendFill16(uint16_t* d, size_t n, uint16_t colour, uint32_t alpha, Format16 f) {
-  const V c = Vec::Set16(colour);
+void BlendFill16(uint16_t* d, size_t n, uint16_t color, uint32_t alpha, Format16 f) {
+  const V c = Vec::Set16(color);
   const V a = Vec::Set16(static_cast<uint16_t>(alpha));
   const V ia = Vec::Set16(static_cast<uint16_t>(255 - alpha));
   ForEachVector<uint16_t>(d, nullptr, nullptr, n, [&](uint16_t* dp, const uint16_t*, const uint8_t*) {
@@ -368,8 +368,8 @@ void BlendFill16(uint16_t* d, size_t n, uint16_t colour, uint32_t alpha, Format1
   });
 }
 
-void AddFill16(uint16_t* d, size_t n, uint16_t colour, Format16 f) {
-  const Channels16 c = Split16(Vec::Set16(colour), f);
+void AddFill16(uint16_t* d, size_t n, uint16_t color, Format16 f) {
+  const Channels16 c = Split16(Vec::Set16(color), f);
   const V five = Vec::Set16(31);
   const V green_max = Vec::Set16(f.green_max());
   ForEachVector<uint16_t>(d, nullptr, nullptr, n, [&](uint16_t* dp, const uint16_t*, const uint8_t*) {
@@ -380,8 +380,8 @@ void AddFill16(uint16_t* d, size_t n, uint16_t colour, Format16 f) {
   });
 }
 
-void SubFill16(uint16_t* d, size_t n, uint16_t colour, Format16 f) {
-  const Channels16 c = Split16(Vec::Set16(colour), f);
+void SubFill16(uint16_t* d, size_t n, uint16_t color, Format16 f) {
+  const Channels16 c = Split16(Vec::Set16(color), f);
   ForEachVector<uint16_t>(d, nullptr, nullptr, n, [&](uint16_t* dp, const uint16_t*, const uint8_t*) {
     const Channels16 cd = Split16(Vec::Load(dp), f);
     Vec::Store(dp, Join16({Vec::SubSat16(cd.r, c.r), Vec::SubSat16(cd.g, c.g), Vec::SubSat16(cd.b, c.b)}, f));

@@ -51,7 +51,7 @@ int32_t ImageVersionNumber(std::string_view text) {
 }
 
 bool IsUncompressedLayeredImage(const std::string& path) {
-  TFileStream file(path, FileOpenMode::kRead);
+  FileStream file(path, FileOpenMode::kRead);
   std::array<uint8_t, 7 + 4 + kImageHeaderRecordSize> head{};
   const int64_t got = file.Read(head.data(), static_cast<int64_t>(head.size()));
   if (got < 7 || std::memcmp(head.data(), "Mosa", 4) != 0) return false;
@@ -67,13 +67,13 @@ bool IsUncompressedLayeredImage(const std::string& path) {
   return reader.U8() == kImageUncompressed;
 }
 
-uint32_t CrcOf(TMemoryStream& data) { return Crc32(data.Bytes()); }
+uint32_t CrcOf(MemoryStream& data) { return Crc32(data.Bytes()); }
 
-void WriteAll(TQnBigStream& destination, TMemoryStream& data) {
+void WriteAll(TQnBigStream& destination, MemoryStream& data) {
   destination.WriteBuffer(data.Bytes().data(), data.Size());
 }
 
-void Compress(TMemoryStream& plain, TMemoryStream& compressed) {
+void Compress(MemoryStream& plain, MemoryStream& compressed) {
   compressed.Clear();
   DeflateFast(plain.Bytes(), compressed);
 }
@@ -81,7 +81,7 @@ void Compress(TMemoryStream& plain, TMemoryStream& compressed) {
 // Copies a file that is kept as it is in pieces, with its CRC, so that large media never have to
 // fit in memory.
 uint32_t CopyFileStored(const std::string& path, TQnBigStream& destination) {
-  TFileStream file(path, FileOpenMode::kRead);
+  FileStream file(path, FileOpenMode::kRead);
   std::vector<uint8_t> buffer(1 << 20);
   uLong crc = crc32_z(0, nullptr, 0);
   for (;;) {
@@ -148,8 +148,8 @@ bool TVrFileCollection::WriteArchive(TQnBigStream& destination) {
   offsets.reserve(count + 1);
   std::vector<uint8_t> stored_flags;
   stored_flags.reserve(count);
-  TMemoryStream plain;
-  TMemoryStream packed;
+  MemoryStream plain;
+  MemoryStream packed;
   for (TVrFile* entry : entries) {
     offsets.push_back(destination.GetPosition());
     const std::optional<std::string> local = entry->memory ? std::nullopt : FindLocalFile(folder_, entry->Name());
@@ -162,7 +162,7 @@ bool TVrFileCollection::WriteArchive(TQnBigStream& destination) {
     }
     bool stored = false;
     if (entry->memory) {
-      TMemoryStream& data = *entry->memory;
+      MemoryStream& data = *entry->memory;
       if (data.Size() >= kLargeEntrySize) {
         entry->crc = CrcOf(data);
         stored = true;
@@ -181,7 +181,7 @@ bool TVrFileCollection::WriteArchive(TQnBigStream& destination) {
         if (entry->crc_of_plain) entry->crc = CrcOf(plain);
         Compress(plain, packed);
         // Data that saves less than a tenth is kept as it is.
-        TMemoryStream& written = packed.Size() > plain.Size() * 9 / 10 ? plain : packed;
+        MemoryStream& written = packed.Size() > plain.Size() * 9 / 10 ? plain : packed;
         stored = &written == &plain;
         WriteAll(destination, written);
         if (!entry->crc_of_plain) entry->crc = CrcOf(written);

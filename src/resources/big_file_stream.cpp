@@ -170,12 +170,12 @@ int64_t TQnBigFileStream::CopyFromBig(TQnBigStream& source, int64_t count) {
   return CopyInPieces(source, count, limit, [this](const uint8_t* data, int64_t n) { return Write(data, n); });
 }
 
-int64_t TQnBigFileStream::CopyFrom(TStream& source, int64_t count) {
+int64_t TQnBigFileStream::CopyFrom(Stream& source, int64_t count) {
   auto limit = [&](int64_t piece) { return PieceInVolume(position_, piece); };
   return CopyInPieces(source, count, limit, [this](const uint8_t* data, int64_t n) { return Write(data, n); });
 }
 
-int64_t TQnBigFileStream::CopyTo(TStream& destination, int64_t count) {
+int64_t TQnBigFileStream::CopyTo(Stream& destination, int64_t count) {
   std::vector<uint8_t> buffer(static_cast<size_t>(std::min(std::max<int64_t>(count, 0), kCopyBufferSize)));
   int64_t done = 0;
   while (done < count) {

@@ -41,8 +41,8 @@ class TQnBigFileStream : public TQnBigStream {
   int64_t Write(const void* buffer, int64_t count) override;
   int64_t Read(void* buffer, int64_t count) override;
   int64_t CopyFromBig(TQnBigStream& source, int64_t count) override;
-  int64_t CopyFrom(TStream& source, int64_t count) override;
-  int64_t CopyTo(TStream& destination, int64_t count) override;
+  int64_t CopyFrom(Stream& source, int64_t count) override;
+  int64_t CopyTo(Stream& destination, int64_t count) override;
 
   // kCreateAtomic: puts every written volume in place and removes stale later volumes.
   void Commit();

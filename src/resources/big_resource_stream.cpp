@@ -26,7 +26,7 @@ int64_t TQnBigResourceStream::Read(void* buffer, int64_t count) {
   return read;
 }
 
-int64_t TQnBigResourceStream::CopyTo(TStream& destination, int64_t count) {
+int64_t TQnBigResourceStream::CopyTo(Stream& destination, int64_t count) {
   std::vector<char> buffer(static_cast<size_t>(std::min<int64_t>(count, int64_t{1} << 20)));
   int64_t copied = 0;
   while (copied < count) {

@@ -21,7 +21,7 @@ class TQnBigResourceStream : public TQnBigStream {
   // Lowered to the size when beyond it.
   void SetPosition(int64_t position) override;
   int64_t Read(void* buffer, int64_t count) override;
-  int64_t CopyTo(TStream& destination, int64_t count) override;
+  int64_t CopyTo(Stream& destination, int64_t count) override;
 
   int64_t Start() const { return start_; }
   const std::string& ResourceName() const { return name_; }

@@ -19,9 +19,9 @@ int64_t TQnBigMemoryStream::CopyFromBig(TQnBigStream& source, int64_t count) {
   return CopyStream(memory_, memory->memory_, count);
 }
 
-int64_t TQnBigMemoryStream::CopyFrom(TStream& source, int64_t count) { return CopyStream(memory_, source, count); }
+int64_t TQnBigMemoryStream::CopyFrom(Stream& source, int64_t count) { return CopyStream(memory_, source, count); }
 
-int64_t TQnBigMemoryStream::CopyTo(TStream& destination, int64_t count) {
+int64_t TQnBigMemoryStream::CopyTo(Stream& destination, int64_t count) {
   return CopyStream(destination, memory_, count);
 }
 

@@ -24,8 +24,8 @@ class TQnBigStream {
   virtual int64_t Write(const void*, int64_t) { return 0; }
   virtual int64_t Read(void*, int64_t) { return 0; }
   virtual int64_t CopyFromBig(TQnBigStream&, int64_t) { return 0; }
-  virtual int64_t CopyFrom(TStream&, int64_t) { return 0; }
-  virtual int64_t CopyTo(TStream&, int64_t) { return 0; }
+  virtual int64_t CopyFrom(Stream&, int64_t) { return 0; }
+  virtual int64_t CopyTo(Stream&, int64_t) { return 0; }
 
   // Whole transfers: raise EOrvaError when fewer bytes move.
   void ReadBuffer(void* buffer, int64_t count);
@@ -44,16 +44,16 @@ class TQnBigMemoryStream : public TQnBigStream {
   int64_t Read(void* buffer, int64_t count) override { return memory_.Read(buffer, count); }
   // Only another memory big stream is accepted; any other source copies nothing.
   int64_t CopyFromBig(TQnBigStream& source, int64_t count) override;
-  int64_t CopyFrom(TStream& source, int64_t count) override;
-  int64_t CopyTo(TStream& destination, int64_t count) override;
+  int64_t CopyFrom(Stream& source, int64_t count) override;
+  int64_t CopyTo(Stream& destination, int64_t count) override;
 
   void SaveToFile(const std::string& path) { memory_.SaveToFile(path); }
   void LoadFromFile(const std::string& path) { memory_.LoadFromFile(path); }
 
-  TMemoryStream& Stream() { return memory_; }
+  MemoryStream& Memory() { return memory_; }
 
  private:
-  TMemoryStream memory_;
+  MemoryStream memory_;
 };
 
 }  // namespace orva

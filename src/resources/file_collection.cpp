@@ -70,7 +70,7 @@ void TVrFileCollection::Open(const std::string& path) {
       FindLocalPath(path.substr(0, path.size() - ExtensionOf(path).size()) + ".ext");
   if (companion) {
     TQnBigMemoryStream directory;
-    directory.Stream().LoadFromFile(*companion);
+    directory.Memory().LoadFromFile(*companion);
     directory.SetPosition(0);
     ReadDirectory(directory, 0);
     return;
@@ -129,7 +129,7 @@ void TVrFileCollection::ReadDirectory(TQnBigStream& directory_stream, int64_t ba
   Add(std::move(sentinel));
 }
 
-void TVrFileCollection::ReadStoredData(const TVrFile& entry, TMemoryStream& out) {
+void TVrFileCollection::ReadStoredData(const TVrFile& entry, MemoryStream& out) {
   const int64_t total = source_->GetSize();
   if (entry.offset < 0 || entry.size < 0 || entry.offset > total || entry.size > total - entry.offset) {
     throw EOrvaError(Cp932ToUtf8(entry.Name()) + ": the entry's data lies beyond the end of the archive");
@@ -141,16 +141,16 @@ void TVrFileCollection::ReadStoredData(const TVrFile& entry, TMemoryStream& out)
   out.SetPosition(0);
 }
 
-void TVrFileCollection::InflateEntry(const TVrFile& entry, TMemoryStream& data, int64_t max_plain) {
+void TVrFileCollection::InflateEntry(const TVrFile& entry, MemoryStream& data, int64_t max_plain) {
   if (entry.stored || data.Size() == 0) return;
-  TMemoryStream plain;
+  MemoryStream plain;
   InflateZlib(data.Bytes(), plain, Cp932ToUtf8(entry.Name()), max_plain);
   data.SwapContents(plain);
   data.SetPosition(0);
 }
 
-void TVrFileCollection::Extract(std::string_view name, TStream& destination) {
-  auto* memory_destination = dynamic_cast<TMemoryStream*>(&destination);
+void TVrFileCollection::Extract(std::string_view name, Stream& destination) {
+  auto* memory_destination = dynamic_cast<MemoryStream*>(&destination);
   if (memory_destination != nullptr) memory_destination->Clear();
   TVrFile* entry = FindFile(name);
   if (entry != nullptr && entry->memory) {
@@ -163,7 +163,7 @@ void TVrFileCollection::Extract(std::string_view name, TStream& destination) {
       ReadStoredData(*entry, *memory_destination);
       InflateEntry(*entry, *memory_destination);
     } else {
-      TMemoryStream data;
+      MemoryStream data;
       ReadStoredData(*entry, data);
       InflateEntry(*entry, data);
       CopyStream(destination, data, 0);
@@ -173,7 +173,7 @@ void TVrFileCollection::Extract(std::string_view name, TStream& destination) {
   }
   const std::optional<std::string> local = FindLocalFile(folder_, name);
   if (local && !sjis::SameTextIgnoringCase(*local, file_name_)) {
-    TFileStream file(*local, FileOpenMode::kRead);
+    FileStream file(*local, FileOpenMode::kRead);
     CopyStream(destination, file, 0);
     destination.SetPosition(0);
     return;

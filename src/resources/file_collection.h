@@ -47,7 +47,7 @@ class TVrFileCollection : public THashCollection {
 
   // The entry's contents, inflated, into destination (left at position 0): from the archive, else
   // from the folder. Raises "<name>:ファイルがありません" when neither has it.
-  void Extract(std::string_view name, TStream& destination);
+  void Extract(std::string_view name, Stream& destination);
 
   // An entry with an empty memory stream, appended also when the name exists.
   TVrFile* AddMemoryEntry(std::string name);
@@ -73,10 +73,10 @@ class TVrFileCollection : public THashCollection {
   int32_t Version() const { return version_; }
 
   // The entry's stored bytes from the archive, checked against the data present.
-  void ReadStoredData(const TVrFile& entry, TMemoryStream& out);
+  void ReadStoredData(const TVrFile& entry, MemoryStream& out);
   // Turns stored bytes into the entry's contents (inflating a compressed entry in place).
   // A result above max_plain bytes is refused before more is allocated.
-  static void InflateEntry(const TVrFile& entry, TMemoryStream& data, int64_t max_plain = INT64_MAX);
+  static void InflateEntry(const TVrFile& entry, MemoryStream& data, int64_t max_plain = INT64_MAX);
 
  private:
   void Reset();

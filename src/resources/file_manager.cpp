@@ -138,7 +138,7 @@ TVrFileManager::CachedFile& TVrFileManager::TakeCacheEntry(const std::string& up
       return cache_.front();
     }
   }
-  cache_.push_front(CachedFile{upper_name, std::make_unique<TMemoryStream>()});
+  cache_.push_front(CachedFile{upper_name, std::make_unique<MemoryStream>()});
   // The bound is kept only when a new name comes in, so one large file stays until then.
   while (cache_.size() > 1 && CachedBytes() > kCacheLimit) cache_.pop_back();
   return cache_.front();
@@ -150,13 +150,13 @@ void TVrFileManager::DropCacheEntry(const std::string& upper_name) {
 
 void TVrFileManager::ForgetCached(std::string_view name) { DropCacheEntry(sjis::AnsiUpperCase(name)); }
 
-void TVrFileManager::Load(TStream& destination, std::string_view name, int64_t max_bytes) {
-  if (auto* memory = dynamic_cast<TMemoryStream*>(&destination)) memory->Clear();
+void TVrFileManager::Load(Stream& destination, std::string_view name, int64_t max_bytes) {
+  if (auto* memory = dynamic_cast<MemoryStream*>(&destination)) memory->Clear();
   const std::string upper = sjis::AnsiUpperCase(name);
-  TMemoryStream& cached = *TakeCacheEntry(upper).data;
+  MemoryStream& cached = *TakeCacheEntry(upper).data;
   auto serve = [&]() {
     // A memory destination shares the cached bytes; they are copied only if one side changes them.
-    if (auto* memory = dynamic_cast<TMemoryStream*>(&destination)) {
+    if (auto* memory = dynamic_cast<MemoryStream*>(&destination)) {
       memory->ShareContents(cached);
       return;
     }
@@ -230,7 +230,7 @@ std::string TVrFileManager::RealFileName(std::string_view name) {
     if (fd < 0) throw EOrvaError("作業用ファイルが作れません");
     ::close(fd);
     try {
-      TFileStream file(record.path, FileOpenMode::kReadWrite);
+      FileStream file(record.path, FileOpenMode::kReadWrite);
       Load(file, name);
     } catch (...) {
       // The record is dropped with its file, so that a later request tries again.

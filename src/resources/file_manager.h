@@ -64,7 +64,7 @@ class TVrFileManager {
   // The file's contents into destination, left at position 0. Raises "<name>:ファイルがありません".
   // A file above max_bytes (stored or once inflated) is refused before it is read or inflated
   // past that size (limits::kMaxPageBytes and the like).
-  void Load(TStream& destination, std::string_view name, int64_t max_bytes = INT64_MAX);
+  void Load(Stream& destination, std::string_view name, int64_t max_bytes = INT64_MAX);
   // A window for media that read a file piecewise; compressed entries are not inflated.
   std::unique_ptr<TRangeStream> OpenRange(std::string_view name);
   // A local file with the contents, for media that can only be opened by file name.
@@ -92,7 +92,7 @@ class TVrFileManager {
  private:
   struct CachedFile {
     std::string name;  // upper-cased
-    std::unique_ptr<TMemoryStream> data;
+    std::unique_ptr<MemoryStream> data;
   };
   struct WorkFileRecord {
     std::string entry_name;

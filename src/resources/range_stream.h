@@ -13,7 +13,7 @@
 
 namespace orva {
 
-class TRangeStream : public TStream {
+class TRangeStream : public Stream {
  public:
   // Positions the big stream at start. Without a size the window runs to the big stream's end.
   TRangeStream(std::unique_ptr<TQnBigStream> stream, int64_t start, std::optional<int64_t> size);

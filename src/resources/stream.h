@@ -13,12 +13,12 @@ namespace orva {
 
 enum class SeekOrigin { kBeginning, kCurrent, kEnd };
 
-class TStream {
+class Stream {
  public:
-  virtual ~TStream() = default;
-  TStream() = default;
-  TStream(const TStream&) = delete;
-  TStream& operator=(const TStream&) = delete;
+  virtual ~Stream() = default;
+  Stream() = default;
+  Stream(const Stream&) = delete;
+  Stream& operator=(const Stream&) = delete;
 
   // Bytes actually transferred; never more than count.
   virtual int64_t Read(void* buffer, int64_t count) = 0;
@@ -39,9 +39,9 @@ class TStream {
 // buffer reserved generously costs only the pages actually written. Two streams may share one
 // block (ShareContents): the block is copied only when one of them changes it, so the file
 // manager can hand a file to a caller and keep it in its cache without copying it.
-class TMemoryStream : public TStream {
+class MemoryStream : public Stream {
  public:
-  TMemoryStream() = default;
+  MemoryStream() = default;
 
   int64_t Read(void* buffer, int64_t count) override;
   int64_t Write(const void* buffer, int64_t count) override;
@@ -65,11 +65,11 @@ class TMemoryStream : public TStream {
   // Takes over a block from malloc/realloc holding size bytes of a capacity-byte allocation.
   void Adopt(uint8_t* block, int64_t size, int64_t capacity);
   // Swaps contents (block, size, position) with another memory stream.
-  void SwapContents(TMemoryStream& other);
+  void SwapContents(MemoryStream& other);
   // Holds the same bytes as other (without copying them), at position 0.
-  void ShareContents(const TMemoryStream& other);
+  void ShareContents(const MemoryStream& other);
 
-  void LoadFromStream(TStream& source);
+  void LoadFromStream(Stream& source);
   void LoadFromFile(const std::string& path);
   void SaveToFile(const std::string& path);
 
@@ -95,16 +95,16 @@ class TMemoryStream : public TStream {
 
 // The memory stream the player keeps command progress, frame states and save entries in, so that
 // they can be recognised by class.
-class TQnMemoryStream : public TMemoryStream {};
+class TQnMemoryStream : public MemoryStream {};
 
 enum class FileOpenMode { kRead, kReadWrite, kCreate };
 
 // A stream over one local file.
-class TFileStream : public TStream {
+class FileStream : public Stream {
  public:
   // Raises EOrvaError naming the path when the file cannot be opened.
-  TFileStream(const std::string& path, FileOpenMode mode);
-  ~TFileStream() override;
+  FileStream(const std::string& path, FileOpenMode mode);
+  ~FileStream() override;
 
   int64_t Read(void* buffer, int64_t count) override;
   int64_t Write(const void* buffer, int64_t count) override;

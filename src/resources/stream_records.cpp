@@ -17,7 +17,7 @@ constexpr int64_t kCopyBufferLimit = 10 * 1024 * 1024;
 constexpr int64_t kCopyBufferStep = 1024 * 1024;
 
 template <size_t N>
-std::array<uint8_t, N> ReadFixed(TStream& stream) {
+std::array<uint8_t, N> ReadFixed(Stream& stream) {
   std::array<uint8_t, N> bytes{};
   stream.ReadBuffer(bytes.data(), N);
   return bytes;
@@ -25,7 +25,7 @@ std::array<uint8_t, N> ReadFixed(TStream& stream) {
 
 }  // namespace
 
-std::string ReadString(TStream& stream) {
+std::string ReadString(Stream& stream) {
   const int32_t count = ReadInt32(stream);
   if (count <= 0) return {};
   if (count > stream.Size() - stream.Position()) {
@@ -36,34 +36,34 @@ std::string ReadString(TStream& stream) {
   return s;
 }
 
-void WriteString(TStream& stream, std::string_view s) {
+void WriteString(Stream& stream, std::string_view s) {
   ByteWriter writer;
   writer.String(s);
   stream.WriteBuffer(writer.Data().data(), static_cast<int64_t>(writer.Size()));
 }
 
-int32_t ReadInt32(TStream& stream) {
+int32_t ReadInt32(Stream& stream) {
   const auto bytes = ReadFixed<4>(stream);
   return ByteReader(bytes).I32();
 }
 
-void WriteInt32(TStream& stream, int32_t value) {
+void WriteInt32(Stream& stream, int32_t value) {
   ByteWriter writer;
   writer.I32(value);
   stream.WriteBuffer(writer.Data().data(), 4);
 }
 
-uint8_t ReadByte(TStream& stream) { return ReadFixed<1>(stream)[0]; }
+uint8_t ReadByte(Stream& stream) { return ReadFixed<1>(stream)[0]; }
 
-void WriteByte(TStream& stream, uint8_t value) { stream.WriteBuffer(&value, 1); }
+void WriteByte(Stream& stream, uint8_t value) { stream.WriteBuffer(&value, 1); }
 
-int64_t CopyStream(TStream& destination, TStream& source, int64_t count) {
+int64_t CopyStream(Stream& destination, Stream& source, int64_t count) {
   if (count == 0) {
     source.SetPosition(0);
     count = source.Size();
   }
   if (count <= 0) return 0;
-  if (auto* memory = dynamic_cast<TMemoryStream*>(&source)) {
+  if (auto* memory = dynamic_cast<MemoryStream*>(&source)) {
     const int64_t position = memory->Position();
     if (count > memory->Size() - position) throw EOrvaError("stream read error");
     destination.WriteBuffer(memory->Bytes().data() + position, count);

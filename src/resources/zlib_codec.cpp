@@ -38,7 +38,7 @@ libdeflate_decompressor* Decompressor() {
 
 }  // namespace
 
-void InflateZlib(std::span<const uint8_t> compressed, TMemoryStream& out, std::string_view what, int64_t max_plain) {
+void InflateZlib(std::span<const uint8_t> compressed, MemoryStream& out, std::string_view what, int64_t max_plain) {
   const int64_t in_size = static_cast<int64_t>(compressed.size());
   if (in_size == 0) FailDamaged(what);
   const bool capped_by_ratio = in_size * limits::kMaxInflateRatio <= max_plain;
@@ -67,7 +67,7 @@ void InflateZlib(std::span<const uint8_t> compressed, TMemoryStream& out, std::s
   }
 }
 
-void DeflateFast(std::span<const uint8_t> plain, TMemoryStream& out) {
+void DeflateFast(std::span<const uint8_t> plain, MemoryStream& out) {
   uLongf bound = compressBound(static_cast<uLong>(plain.size()));
   const int64_t start = out.Position();
   out.SetSizeForOverwrite(std::max(out.Size(), start + static_cast<int64_t>(bound)));

@@ -13,11 +13,11 @@ namespace orva {
 // Inflates one zlib stream into out (replacing its contents, position 0). The result may be at
 // most 1032 times the compressed bytes. Raises EOrvaError naming what (UTF-8) on damaged data.
 // A result longer than max_plain bytes is refused the same way, before more is allocated.
-void InflateZlib(std::span<const uint8_t> compressed, TMemoryStream& out, std::string_view what,
+void InflateZlib(std::span<const uint8_t> compressed, MemoryStream& out, std::string_view what,
                  int64_t max_plain = INT64_MAX);
 
 // Appends the zlib stream of plain, compressed at level 1, to out at its position.
-void DeflateFast(std::span<const uint8_t> plain, TMemoryStream& out);
+void DeflateFast(std::span<const uint8_t> plain, MemoryStream& out);
 
 // CRC-32 as zlib computes it (reflected 0xEDB88320, initial value and final XOR 0xFFFFFFFF).
 uint32_t Crc32(std::span<const uint8_t> bytes);

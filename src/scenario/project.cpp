@@ -65,7 +65,7 @@ TProject::~TProject() {
 }
 
 std::string TProject::LoadFile(const std::string& name, int64_t max_bytes) {
-  TMemoryStream bytes;
+  MemoryStream bytes;
   services_.files.Load(bytes, name, max_bytes);
   return std::string(bytes.View());
 }

@@ -214,22 +214,22 @@ std::optional<uint8_t> PropertyValueType(int id) {
   return kPropertyTypes[static_cast<size_t>(id)];
 }
 
-void TFunctionDispatch::SetHandler(FunctionId id, FunctionHandler handler) {
+void FunctionDispatch::SetHandler(FunctionId id, FunctionHandler handler) {
   handlers_[static_cast<size_t>(id)] = std::move(handler);
 }
 
-void TFunctionDispatch::AddHandler(FunctionId id, FunctionHandler handler) {
+void FunctionDispatch::AddHandler(FunctionId id, FunctionHandler handler) {
   if (HasHandler(static_cast<int>(id)))
     throw EOrvaError("built-in function " + std::string(kFunctions[static_cast<size_t>(id)].name) +
                      " registered twice");
   SetHandler(id, std::move(handler));
 }
 
-bool TFunctionDispatch::HasHandler(int id) const {
+bool FunctionDispatch::HasHandler(int id) const {
   return id >= 0 && id < kFunctionCount && static_cast<bool>(handlers_[static_cast<size_t>(id)]);
 }
 
-void TFunctionDispatch::Call(int id, FunctionCall& call) const {
+void FunctionDispatch::Call(int id, FunctionCall& call) const {
   if (!HasHandler(id)) return;
   handlers_[static_cast<size_t>(id)](call);
 }

@@ -193,7 +193,7 @@ struct FunctionCall {
 using FunctionHandler = std::function<void(FunctionCall&)>;
 
 // One handler per function id. An id without a handler, or outside the table, does nothing.
-class TFunctionDispatch {
+class FunctionDispatch {
  public:
   // Replaces the function's handler.
   void SetHandler(FunctionId id, FunctionHandler handler);

@@ -109,7 +109,7 @@ void BindElement(const TOpeData& op, TParamVar& temp, TParamCollectionItem* arra
 void Perform(const TOpeData& op, TCustomParam& dest, TParamCollection& store) {
   if (semantics::PerformOnValues(op.opcode, dest, OperandOf(op, 0), OperandOf(op, 1))) return;
   if (op.opcode == ocFunc) {
-    if (const TFunctionDispatch* functions = store.Functions()) {
+    if (const FunctionDispatch* functions = store.Functions()) {
       FunctionCall call{store, dest, op.operands};
       functions->Call(op.func_id, call);
     }

@@ -15,8 +15,8 @@ namespace orva {
 
 class ByteReader;
 class ByteWriter;
-class ISystemVariableHost;
-class TFunctionDispatch;
+class SystemVariableHost;
+class FunctionDispatch;
 
 // One variable.
 class TParamCollectionItem : public THashCollectionItem {
@@ -128,12 +128,12 @@ class TParamCollection : public THashCollection {
 
   // The player's implementation of the system variables (not owned); reads give defaults and
   // writes are ignored while there is none.
-  ISystemVariableHost* SystemHost() const { return system_host_; }
-  void SetSystemHost(ISystemVariableHost* host) { system_host_ = host; }
+  SystemVariableHost* SystemHost() const { return system_host_; }
+  void SetSystemHost(SystemVariableHost* host) { system_host_ = host; }
 
   // The built-in functions expressions call (not owned); calls do nothing while there is none.
-  TFunctionDispatch* Functions() const { return functions_; }
-  void SetFunctions(TFunctionDispatch* functions) { functions_ = functions; }
+  FunctionDispatch* Functions() const { return functions_; }
+  void SetFunctions(FunctionDispatch* functions) { functions_ = functions; }
 
   // Changes whenever a lookup by name could give another answer: a variable added, removed or
   // renamed, its scope changed, or the call depth changed. Compiled expressions keep their
@@ -165,8 +165,8 @@ class TParamCollection : public THashCollection {
   std::string sel_str_;
   int32_t sel_index_ = 0;
   PlayerSettings settings_;
-  ISystemVariableHost* system_host_ = nullptr;
-  TFunctionDispatch* functions_ = nullptr;
+  SystemVariableHost* system_host_ = nullptr;
+  FunctionDispatch* functions_ = nullptr;
   uint64_t generation_;
   int evaluation_depth_ = 0;
   int references_ = 0;  // variables whose value is a reference

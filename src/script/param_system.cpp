@@ -117,7 +117,7 @@ const SystemVariableInfo& SystemVariableRow(int row) {
 
 TParamSystem::TParamSystem(int row, TParamCollection* store) : row_(row), store_(store) { SystemVariableRow(row); }
 
-ISystemVariableHost* TParamSystem::Host() const { return store_ != nullptr ? store_->SystemHost() : nullptr; }
+SystemVariableHost* TParamSystem::Host() const { return store_ != nullptr ? store_->SystemHost() : nullptr; }
 
 TCustomParam* TParamSystem::Underlying() const {
   if (row_ == SV_TEMP) {
@@ -129,7 +129,7 @@ TCustomParam* TParamSystem::Underlying() const {
     return item->Value();
   }
   if (row_ == SV_RESULT) {
-    ISystemVariableHost* host = Host();
+    SystemVariableHost* host = Host();
     return host != nullptr ? host->Underlying(row_) : nullptr;
   }
   return nullptr;
@@ -147,7 +147,7 @@ int32_t TParamSystem::Count() const {
   }
   if (row_ == SV_KEYPUSH || row_ == SV_KEYCLICK || row_ == SV_KEYREPEAT) return 258;
   if (PerElement()) {
-    ISystemVariableHost* host = Host();
+    SystemVariableHost* host = Host();
     return host != nullptr ? host->Count(row_) : 0;
   }
   return 1;
@@ -162,7 +162,7 @@ uint8_t TParamSystem::VarType() const {
     if (const TCustomParam* v = Underlying()) return v->VarType();
     // Without a result holder (the start page, an event's page) @Result still has the type the
     // running page declares.
-    ISystemVariableHost* host = row_ == SV_RESULT ? Host() : nullptr;
+    SystemVariableHost* host = row_ == SV_RESULT ? Host() : nullptr;
     return host != nullptr ? host->Type(row_) : PT_NONE;
   }
   return kRows[static_cast<size_t>(row_)].type;
@@ -202,7 +202,7 @@ SystemValue TParamSystem::ReadAs(int32_t index) const {
       default:
         break;
     }
-  } else if (ISystemVariableHost* host = Host()) {
+  } else if (SystemVariableHost* host = Host()) {
     host->Read(row_, PerElement() ? index : -1, v);
   }
   Complete(v);
@@ -231,7 +231,7 @@ void TParamSystem::WriteConverted(int32_t index, SystemValue value) {
     }
     return;
   }
-  if (ISystemVariableHost* host = Host()) host->Write(row_, PerElement() ? index : -1, value);
+  if (SystemVariableHost* host = Host()) host->Write(row_, PerElement() ? index : -1, value);
 }
 
 namespace {
@@ -378,7 +378,7 @@ int32_t TParamSystem::FindStr(std::string_view s, bool case_sensitive, bool part
   if (const TCustomParam* u = Underlying()) return u->FindStr(s, case_sensitive, partial);
   // Compare every element through a plain string copy of the row.
   const int32_t n = Count();
-  auto copy = std::make_unique<TParamArray<StrElement>>();
+  auto copy = std::make_unique<ParamArray<StrElement>>();
   copy->SetCount(n);
   for (int32_t i = 0; i < n; ++i) copy->SetStrAt(i, GetStrAt(i));
   return copy->FindStr(s, case_sensitive, partial);

@@ -1,7 +1,7 @@
 #pragma once
 // System variables: the 49 "@" variables that read and write the player's state. The store holds
 // one TParamSystem per row; what each row reads and writes is supplied by the player through
-// ISystemVariableHost, while the conversions common to every row live here.
+// SystemVariableHost, while the conversions common to every row live here.
 
 #include <cstdint>
 #include <string>
@@ -83,9 +83,9 @@ struct SystemValue {
 };
 
 // The player's side of the system variables.
-class ISystemVariableHost {
+class SystemVariableHost {
  public:
-  virtual ~ISystemVariableHost() = default;
+  virtual ~SystemVariableHost() = default;
   // For @Result and @Temp: the value every operation is passed to, or nothing.
   virtual TCustomParam* Underlying(int row) = 0;
   // The row's type where it is not fixed by the table.
@@ -136,7 +136,7 @@ class TParamSystem final : public TCustomParam {
   int32_t FindStr(std::string_view s, bool case_sensitive, bool partial) const override;
 
  private:
-  ISystemVariableHost* Host() const;
+  SystemVariableHost* Host() const;
   TCustomParam* Underlying() const;
   bool PerElement() const;
   // The element (index -1: scalar) read in the row's type, with all four kinds filled in.

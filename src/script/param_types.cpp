@@ -50,7 +50,7 @@ bool TextMatches(std::string_view element, std::string_view s, bool case_sensiti
 }  // namespace
 
 template <typename Kind>
-void TParamArray<Kind>::SetCount(int32_t n) {
+void ParamArray<Kind>::SetCount(int32_t n) {
   const size_t count = n < 0 ? 0 : static_cast<size_t>(n);
   // Asked before allocating: beyond the budget the value stays as it was.
   value_memory::Recharge(charged_, static_cast<int64_t>(count * sizeof(Element)));
@@ -58,82 +58,82 @@ void TParamArray<Kind>::SetCount(int32_t n) {
 }
 
 template <typename Kind>
-bool TParamArray<Kind>::GetBool() const {
+bool ParamArray<Kind>::GetBool() const {
   const Element* e = First();
   return e != nullptr && ToBool(*e);
 }
 template <typename Kind>
-long double TParamArray<Kind>::GetFloat() const {
+long double ParamArray<Kind>::GetFloat() const {
   const Element* e = First();
   return e != nullptr ? ToFloat(*e) : 0.0L;
 }
 template <typename Kind>
-int32_t TParamArray<Kind>::GetInt() const {
+int32_t ParamArray<Kind>::GetInt() const {
   const Element* e = First();
   return e != nullptr ? ToInt(*e) : 0;
 }
 template <typename Kind>
-std::string TParamArray<Kind>::GetStr() const {
+std::string ParamArray<Kind>::GetStr() const {
   const Element* e = First();
   return e != nullptr ? ToStr(*e) : std::string();
 }
 template <typename Kind>
-void TParamArray<Kind>::SetBool(bool v) {
+void ParamArray<Kind>::SetBool(bool v) {
   Scalar() = FromBool<Element>(v);
 }
 template <typename Kind>
-void TParamArray<Kind>::SetFloat(long double v) {
+void ParamArray<Kind>::SetFloat(long double v) {
   Scalar() = FromFloat<Element>(v);
 }
 template <typename Kind>
-void TParamArray<Kind>::SetInt(int32_t v) {
+void ParamArray<Kind>::SetInt(int32_t v) {
   Scalar() = FromInt<Element>(v);
 }
 template <typename Kind>
-void TParamArray<Kind>::SetStr(std::string_view v) {
+void ParamArray<Kind>::SetStr(std::string_view v) {
   Scalar() = FromStr<Element>(v);
 }
 
 template <typename Kind>
-int32_t TParamArray<Kind>::GetIntAt(int32_t i) const {
+int32_t ParamArray<Kind>::GetIntAt(int32_t i) const {
   return ToInt(At(i));
 }
 template <typename Kind>
-void TParamArray<Kind>::SetIntAt(int32_t i, int32_t v) {
+void ParamArray<Kind>::SetIntAt(int32_t i, int32_t v) {
   At(i) = FromInt<Element>(v);
 }
 template <typename Kind>
-long double TParamArray<Kind>::GetFloatAt(int32_t i) const {
+long double ParamArray<Kind>::GetFloatAt(int32_t i) const {
   return ToFloat(At(i));
 }
 template <typename Kind>
-void TParamArray<Kind>::SetFloatAt(int32_t i, long double v) {
+void ParamArray<Kind>::SetFloatAt(int32_t i, long double v) {
   At(i) = FromFloat<Element>(v);
 }
 template <typename Kind>
-bool TParamArray<Kind>::GetBoolAt(int32_t i) const {
+bool ParamArray<Kind>::GetBoolAt(int32_t i) const {
   return ToBool(At(i));
 }
 template <typename Kind>
-void TParamArray<Kind>::SetBoolAt(int32_t i, bool v) {
+void ParamArray<Kind>::SetBoolAt(int32_t i, bool v) {
   At(i) = FromBool<Element>(v);
 }
 template <typename Kind>
-std::string TParamArray<Kind>::GetStrAt(int32_t i) const {
+std::string ParamArray<Kind>::GetStrAt(int32_t i) const {
   return ToStr(At(i));
 }
 template <typename Kind>
-void TParamArray<Kind>::SetStrAt(int32_t i, std::string_view v) {
+void ParamArray<Kind>::SetStrAt(int32_t i, std::string_view v) {
   At(i) = FromStr<Element>(v);
 }
 
 template <typename Kind>
-void TParamArray<Kind>::Assign(const TCustomParam& other) {
+void ParamArray<Kind>::Assign(const TCustomParam& other) {
   // Callers pass a value of the same class; anything else is copied through the converters.
   // The class is compared by its type identity, which is far cheaper than a dynamic_cast on the
   // path that hands every expression's result out.
   if (typeid(other) == typeid(*this)) {
-    const auto& same = static_cast<const TParamArray<Kind>&>(other);
+    const auto& same = static_cast<const ParamArray<Kind>&>(other);
     if (dims_.empty() && same.dims_.empty() && elements_.size() == 1 && same.elements_.size() == 1) {
       elements_[0] = same.elements_[0];  // scalar to scalar, the usual result
       return;
@@ -146,29 +146,29 @@ void TParamArray<Kind>::Assign(const TCustomParam& other) {
 }
 
 template <typename Kind>
-void TParamArray<Kind>::Fill(const Element& v) {
+void ParamArray<Kind>::Fill(const Element& v) {
   std::fill(elements_.begin(), elements_.end(), v);
 }
 template <typename Kind>
-void TParamArray<Kind>::FillInt(int32_t v) {
+void ParamArray<Kind>::FillInt(int32_t v) {
   if constexpr (Kind::kTypeCode == PT_INT) Fill(v);
 }
 template <typename Kind>
-void TParamArray<Kind>::FillFloat(long double v) {
+void ParamArray<Kind>::FillFloat(long double v) {
   if constexpr (Kind::kTypeCode == PT_FLOAT) Fill(v);
 }
 template <typename Kind>
-void TParamArray<Kind>::FillBool(bool v) {
+void ParamArray<Kind>::FillBool(bool v) {
   if constexpr (Kind::kTypeCode == PT_BOOL) Fill(v ? 1 : 0);
 }
 template <typename Kind>
-void TParamArray<Kind>::FillStr(std::string_view v) {
+void ParamArray<Kind>::FillStr(std::string_view v) {
   if constexpr (Kind::kTypeCode == PT_STR) Fill(std::string(v));
 }
 
 template <typename Kind>
-void TParamArray<Kind>::CopyFrom(const TCustomParam& other) {
-  const auto* same = dynamic_cast<const TParamArray<Kind>*>(&other);
+void ParamArray<Kind>::CopyFrom(const TCustomParam& other) {
+  const auto* same = dynamic_cast<const ParamArray<Kind>*>(&other);
   if (same == nullptr || typeid(*same) != typeid(*this)) throw EOrvaError("CopyMem:変数の型があいません");
   if (same == this) return;
   std::vector<int32_t> dims;
@@ -178,14 +178,14 @@ void TParamArray<Kind>::CopyFrom(const TCustomParam& other) {
 }
 
 template <typename Kind>
-void TParamArray<Kind>::WriteTo(ByteWriter& writer) const {
+void ParamArray<Kind>::WriteTo(ByteWriter& writer) const {
   WriteDims(writer);
   writer.I32(Count());
   for (const Element& e : elements_) WriteElement(writer, e);
 }
 
 template <typename Kind>
-void TParamArray<Kind>::ReadFrom(ByteReader& reader, const TParamCollection*) {
+void ParamArray<Kind>::ReadFrom(ByteReader& reader, const TParamCollection*) {
   ReadDims(reader);
   const int32_t n = reader.Count(kElementRecordSize<Element>);
   std::vector<Element> elements(static_cast<size_t>(n));
@@ -194,14 +194,14 @@ void TParamArray<Kind>::ReadFrom(ByteReader& reader, const TParamCollection*) {
 }
 
 template <typename Kind>
-void TParamArray<Kind>::ClearDims() {
+void ParamArray<Kind>::ClearDims() {
   if (dims_.empty()) return;
   dims_.clear();
   if (elements_.size() > 1) elements_.erase(elements_.begin() + 1, elements_.end());
 }
 
 template <typename Kind>
-int32_t TParamArray<Kind>::FindStr(std::string_view s, bool case_sensitive, bool partial) const {
+int32_t ParamArray<Kind>::FindStr(std::string_view s, bool case_sensitive, bool partial) const {
   for (size_t i = 0; i < elements_.size(); ++i) {
     if constexpr (Kind::kTypeCode == PT_STR) {
       if (TextMatches(elements_[i], s, case_sensitive, partial)) return static_cast<int32_t>(i);
@@ -213,15 +213,15 @@ int32_t TParamArray<Kind>::FindStr(std::string_view s, bool case_sensitive, bool
 }
 
 template <typename Kind>
-void TParamArray<Kind>::Reset() {
+void ParamArray<Kind>::Reset() {
   dims_.clear();
   elements_.resize(1);
   elements_[0] = Element();
 }
 
-template class TParamArray<IntElement>;
-template class TParamArray<FloatElement>;
-template class TParamArray<FlagElement>;
-template class TParamArray<StrElement>;
+template class ParamArray<IntElement>;
+template class ParamArray<FloatElement>;
+template class ParamArray<FlagElement>;
+template class ParamArray<StrElement>;
 
 }  // namespace orva

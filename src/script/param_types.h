@@ -26,12 +26,12 @@ struct StrElement {
 };
 
 template <typename Kind>
-class TParamArray : public TCustomParam {
+class ParamArray : public TCustomParam {
  public:
   using Element = typename Kind::Type;
 
-  TParamArray() : elements_(1) { value_memory::Recharge(charged_, sizeof(Element)); }
-  ~TParamArray() override { value_memory::Release(charged_); }
+  ParamArray() : elements_(1) { value_memory::Recharge(charged_, sizeof(Element)); }
+  ~ParamArray() override { value_memory::Release(charged_); }
 
   int32_t Count() const override { return static_cast<int32_t>(elements_.size()); }
   void SetCount(int32_t n) override;
@@ -92,14 +92,14 @@ class TParamArray : public TCustomParam {
   int64_t charged_ = 0;  // the element storage counted against the values' budget
 };
 
-extern template class TParamArray<IntElement>;
-extern template class TParamArray<FloatElement>;
-extern template class TParamArray<FlagElement>;
-extern template class TParamArray<StrElement>;
+extern template class ParamArray<IntElement>;
+extern template class ParamArray<FloatElement>;
+extern template class ParamArray<FlagElement>;
+extern template class ParamArray<StrElement>;
 
-class TParamInt final : public TParamArray<IntElement> {};
-class TParamFloat final : public TParamArray<FloatElement> {};
-class TParamFlag final : public TParamArray<FlagElement> {};
-class TParamStr final : public TParamArray<StrElement> {};
+class TParamInt final : public ParamArray<IntElement> {};
+class TParamFloat final : public ParamArray<FloatElement> {};
+class TParamFlag final : public ParamArray<FlagElement> {};
+class TParamStr final : public ParamArray<StrElement> {};
 
 }  // namespace orva

@@ -69,7 +69,7 @@ struct TypedCell {
  private:
   template <typename Kind>
   std::vector<typename Kind::Type>& Elements() const {
-    return static_cast<TParamArray<Kind>*>(value)->Elements();
+    return static_cast<ParamArray<Kind>*>(value)->Elements();
   }
 
   template <typename Elements>

@@ -93,8 +93,8 @@ bool PlayerSession::Start() {
   builtins.available = [this](const std::string& name) {
     return project_ ? project_->EnsureAvailable(name) : files_->Exists(name);
   };
-  functions_ = std::make_unique<TSystemFunctionManager>(*store_, std::move(builtins),
-                                                        seed_.value_or(platform_.clock->TickCount()));
+  functions_ = std::make_unique<SystemFunctionManager>(*store_, std::move(builtins),
+                                                       seed_.value_or(platform_.clock->TickCount()));
   RegisterClockRows(rows_, *platform_.clock, [this] { return timing_.play_time; });
   RegisterFontRows(rows_, [this] {
     return platform_.fonts ? ListInstalledJapaneseFonts(*platform_.fonts) : std::vector<InstalledFont>();
@@ -137,7 +137,7 @@ void PlayerSession::MakeImageCache() {
   MosaSource source;
   source.read = [this](const std::string& name) -> std::optional<std::string> {
     if (!files_->Exists(name)) return std::nullopt;
-    TMemoryStream contents;
+    MemoryStream contents;
     files_->Load(contents, name, limits::kMaxPictureFileBytes);
     return std::string(contents.View());
   };

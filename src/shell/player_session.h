@@ -26,7 +26,7 @@ class TMosaCollection;
 class TOrvaBaseList;
 class TParamCollection;
 class TProject;
-class TSystemFunctionManager;
+class SystemFunctionManager;
 class TVrFileManager;
 
 class PlayerSession final : public FrameSteps {
@@ -71,7 +71,7 @@ class PlayerSession final : public FrameSteps {
   FrameTiming timing_;
   std::unique_ptr<TVrFileManager> files_;
   std::unique_ptr<TParamCollection> store_;
-  std::unique_ptr<TSystemFunctionManager> functions_;
+  std::unique_ptr<SystemFunctionManager> functions_;
   std::optional<uint32_t> seed_;
   std::vector<std::string> disc_folders_;
   SystemVariableRows rows_;

@@ -35,29 +35,29 @@ const CompositeTables& Tables() {
 // Both surfaces as raw rows for the duration of one glyph.
 class Canvas {
  public:
-  Canvas(TCustomDIBX& colour, TCustomDIBX& coverage) : colour_(colour), coverage_(coverage) {
-    width_ = std::min(colour.GetWidth(), coverage.GetWidth());
-    height_ = std::min(colour.GetHeight(), coverage.GetHeight());
+  Canvas(TCustomDIBX& color, TCustomDIBX& coverage) : color_(color), coverage_(coverage) {
+    width_ = std::min(color.GetWidth(), coverage.GetWidth());
+    height_ = std::min(color.GetHeight(), coverage.GetHeight());
     if (width_ <= 0 || height_ <= 0 || coverage.GetStorageBitCount() != 8) {
       width_ = height_ = 0;
       return;
     }
     coverage_base_ = coverage.Lock(0, 0);
     coverage_pitch_ = coverage.GetPitch();
-    const int32_t bits = colour.GetBitCount();
+    const int32_t bits = color.GetBitCount();
     if (bits == 15 || bits == 16 || bits == 32) {
-      colour_base_ = colour.Lock(0, 0);
-      colour_pitch_ = colour.GetPitch();
-      colour_bytes_ = bits == 32 ? 4 : 2;
-      masks_[0] = colour.GetRedMask();
-      masks_[1] = colour.GetGreenMask();
-      masks_[2] = colour.GetBlueMask();
+      color_base_ = color.Lock(0, 0);
+      color_pitch_ = color.GetPitch();
+      color_bytes_ = bits == 32 ? 4 : 2;
+      masks_[0] = color.GetRedMask();
+      masks_[1] = color.GetGreenMask();
+      masks_[2] = color.GetBlueMask();
     }
     if (coverage_base_ == nullptr) width_ = height_ = 0;
   }
   ~Canvas() {
     if (coverage_base_ != nullptr) coverage_.Unlock();
-    if (colour_base_ != nullptr) colour_.Unlock();
+    if (color_base_ != nullptr) color_.Unlock();
   }
 
   bool Inside(int32_t x, int32_t y) const {
@@ -65,14 +65,14 @@ class Canvas {
            static_cast<uint32_t>(y) < static_cast<uint32_t>(height_);
   }
   uint8_t& CoverageAt(int32_t x, int32_t y) { return coverage_base_[static_cast<ptrdiff_t>(y) * coverage_pitch_ + x]; }
-  uint32_t ColourAt(int32_t x, int32_t y) const {
-    const uint8_t* p = colour_base_ + static_cast<ptrdiff_t>(y) * colour_pitch_ + x * colour_bytes_;
-    return colour_bytes_ == 4 ? *reinterpret_cast<const uint32_t*>(p) : *reinterpret_cast<const uint16_t*>(p);
+  uint32_t ColorAt(int32_t x, int32_t y) const {
+    const uint8_t* p = color_base_ + static_cast<ptrdiff_t>(y) * color_pitch_ + x * color_bytes_;
+    return color_bytes_ == 4 ? *reinterpret_cast<const uint32_t*>(p) : *reinterpret_cast<const uint16_t*>(p);
   }
-  void SetColour(int32_t x, int32_t y, uint32_t value) {
-    if (colour_base_ == nullptr) return;
-    uint8_t* p = colour_base_ + static_cast<ptrdiff_t>(y) * colour_pitch_ + x * colour_bytes_;
-    if (colour_bytes_ == 4) {
+  void SetColor(int32_t x, int32_t y, uint32_t value) {
+    if (color_base_ == nullptr) return;
+    uint8_t* p = color_base_ + static_cast<ptrdiff_t>(y) * color_pitch_ + x * color_bytes_;
+    if (color_bytes_ == 4) {
       *reinterpret_cast<uint32_t*>(p) = value;
     } else {
       *reinterpret_cast<uint16_t*>(p) = static_cast<uint16_t>(value);
@@ -90,41 +90,41 @@ class Canvas {
     uint8_t& c = CoverageAt(x, y);
     if (q == 255) {
       c = 255;
-      SetColour(x, y, k);
+      SetColor(x, y, k);
       return;
     }
     const CompositeTables& tables = Tables();
     c = tables.grown[q][c];
-    if (colour_base_ == nullptr) return;
-    SetColour(x, y, Mix(tables.share[q][c], k, ColourAt(x, y)));
+    if (color_base_ == nullptr) return;
+    SetColor(x, y, Mix(tables.share[q][c], k, ColorAt(x, y)));
   }
 
   void Solid(int32_t x, int32_t y, uint32_t k) {
     if (!Inside(x, y)) return;
     CoverageAt(x, y) = 255;
-    SetColour(x, y, k);
+    SetColor(x, y, k);
   }
 
-  void FillBand(const TRect& band, uint32_t k, bool with_colour) {
+  void FillBand(const TRect& band, uint32_t k, bool with_color) {
     const int32_t left = std::max(band.Left, 0), right = std::min(band.Right, width_);
     const int32_t top = std::max(band.Top, 0), bottom = std::min(band.Bottom, height_);
     for (int32_t y = top; y < bottom; ++y) {
       for (int32_t x = left; x < right; ++x) {
         CoverageAt(x, y) = 255;
-        if (with_colour) SetColour(x, y, k);
+        if (with_color) SetColor(x, y, k);
       }
     }
   }
 
-  bool HasColour() const { return colour_base_ != nullptr; }
+  bool HasColor() const { return color_base_ != nullptr; }
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
-  int32_t ColourBytes() const { return colour_bytes_; }
+  int32_t ColorBytes() const { return color_bytes_; }
   bool Standard32() const {
-    return colour_bytes_ == 4 && masks_[0] == 0xFF0000 && masks_[1] == 0xFF00 && masks_[2] == 0xFF;
+    return color_bytes_ == 4 && masks_[0] == 0xFF0000 && masks_[1] == 0xFF00 && masks_[2] == 0xFF;
   }
   uint8_t* CoverageRow(int32_t y) { return coverage_base_ + static_cast<ptrdiff_t>(y) * coverage_pitch_; }
-  uint8_t* ColourRow(int32_t y) { return colour_base_ + static_cast<ptrdiff_t>(y) * colour_pitch_; }
+  uint8_t* ColorRow(int32_t y) { return color_base_ + static_cast<ptrdiff_t>(y) * color_pitch_; }
 
   // The compositing rule with the pixel format fixed at compile time: 0 bytes = no colour surface,
   // 2 = 15/16-bit through the masks, 4 = 32-bit through the masks, 5 = 32-bit 8-8-8.
@@ -136,38 +136,38 @@ class Canvas {
     uint8_t* c = CoverageRow(y) + x;
     if (q == 255) {
       *c = 255;
-      if constexpr (kFormat == 2) *(reinterpret_cast<uint16_t*>(ColourRow(y)) + x) = static_cast<uint16_t>(k);
-      if constexpr (kFormat >= 4) *(reinterpret_cast<uint32_t*>(ColourRow(y)) + x) = k;
+      if constexpr (kFormat == 2) *(reinterpret_cast<uint16_t*>(ColorRow(y)) + x) = static_cast<uint16_t>(k);
+      if constexpr (kFormat >= 4) *(reinterpret_cast<uint32_t*>(ColorRow(y)) + x) = k;
       return;
     }
     *c = tables.grown[q][*c];
     if constexpr (kFormat == 0) return;
     const uint32_t t = tables.share[q][*c];
     if constexpr (kFormat == 5) {
-      uint32_t* p = reinterpret_cast<uint32_t*>(ColourRow(y)) + x;
+      uint32_t* p = reinterpret_cast<uint32_t*>(ColorRow(y)) + x;
       const uint32_t v = *p;
       const uint32_t rb = ((t * (k & 0xFF00FF) + (255 - t) * (v & 0xFF00FF)) >> 8) & 0xFF00FF;
       const uint32_t g = ((t * (k & 0xFF00) + (255 - t) * (v & 0xFF00)) >> 8) & 0xFF00;
       *p = rb | g;
     } else if constexpr (kFormat == 4) {
-      uint32_t* p = reinterpret_cast<uint32_t*>(ColourRow(y)) + x;
+      uint32_t* p = reinterpret_cast<uint32_t*>(ColorRow(y)) + x;
       *p = Mix(t, k, *p);
     } else if constexpr (kFormat == 2) {
-      uint16_t* p = reinterpret_cast<uint16_t*>(ColourRow(y)) + x;
+      uint16_t* p = reinterpret_cast<uint16_t*>(ColorRow(y)) + x;
       *p = static_cast<uint16_t>(Mix(t, k, *p));
     }
   }
 
  private:
-  TCustomDIBX& colour_;
+  TCustomDIBX& color_;
   TCustomDIBX& coverage_;
   int32_t width_ = 0;
   int32_t height_ = 0;
   uint8_t* coverage_base_ = nullptr;
   ptrdiff_t coverage_pitch_ = 0;
-  uint8_t* colour_base_ = nullptr;
-  ptrdiff_t colour_pitch_ = 0;
-  int32_t colour_bytes_ = 0;
+  uint8_t* color_base_ = nullptr;
+  ptrdiff_t color_pitch_ = 0;
+  int32_t color_bytes_ = 0;
   uint32_t masks_[3] = {0, 0, 0};
 };
 
@@ -243,9 +243,9 @@ void GrowAs(Canvas& canvas, const TFontPixel& glyph, int32_t px, int32_t py, int
 // row by row, in the order the border's partial coverages accumulate.
 void Grow(Canvas& canvas, const TFontPixel& glyph, int32_t px, int32_t py, int32_t bw, uint32_t k) {
   if (canvas.Width() == 0) return;
-  if (!canvas.HasColour()) return GrowAs<0>(canvas, glyph, px, py, bw, k);
+  if (!canvas.HasColor()) return GrowAs<0>(canvas, glyph, px, py, bw, k);
   if (canvas.Standard32()) return GrowAs<5>(canvas, glyph, px, py, bw, k);
-  if (canvas.ColourBytes() == 4) return GrowAs<4>(canvas, glyph, px, py, bw, k);
+  if (canvas.ColorBytes() == 4) return GrowAs<4>(canvas, glyph, px, py, bw, k);
   GrowAs<2>(canvas, glyph, px, py, bw, k);
 }
 
@@ -255,19 +255,19 @@ void Stamp(Canvas& canvas, const TFontPixel& glyph, int32_t px, int32_t py, uint
   const int32_t x1 = std::min(glyph.BoxWidth, canvas.Width() - px),
                 y1 = std::min(glyph.BoxHeight, canvas.Height() - py);
   if (x0 >= x1 || y0 >= y1) return;
-  const int32_t bytes = canvas.HasColour() ? canvas.ColourBytes() : 0;
+  const int32_t bytes = canvas.HasColor() ? canvas.ColorBytes() : 0;
   for (int32_t y = y0; y < y1; ++y) {
     const uint8_t* from = glyph.Coverage.data() + static_cast<size_t>(y) * glyph.BoxWidth;
     uint8_t* cov = canvas.CoverageRow(py + y) + px;
     if (bytes == 4) {
-      uint32_t* col = reinterpret_cast<uint32_t*>(canvas.ColourRow(py + y)) + px;
+      uint32_t* col = reinterpret_cast<uint32_t*>(canvas.ColorRow(py + y)) + px;
       for (int32_t x = x0; x < x1; ++x) {
         const uint8_t q = from[x];
         cov[x] = std::max(cov[x], q);
         col[x] = q != 0 ? k : col[x];
       }
     } else if (bytes == 2) {
-      uint16_t* col = reinterpret_cast<uint16_t*>(canvas.ColourRow(py + y)) + px;
+      uint16_t* col = reinterpret_cast<uint16_t*>(canvas.ColorRow(py + y)) + px;
       for (int32_t x = x0; x < x1; ++x) {
         const uint8_t q = from[x];
         cov[x] = std::max(cov[x], q);
@@ -281,7 +281,7 @@ void Stamp(Canvas& canvas, const TFontPixel& glyph, int32_t px, int32_t py, uint
 
 }  // namespace
 
-TRect TFontPixelManager::DrawGlyph(const TFontPixel& glyph, TCustomDIBX& colour, TCustomDIBX& coverage,
+TRect TFontPixelManager::DrawGlyph(const TFontPixel& glyph, TCustomDIBX& color_surface, TCustomDIBX& coverage,
                                    int32_t shadowColor, int32_t borderColor, int32_t color, bool noJoinRight,
                                    bool noJoinLeft, int32_t sw, int32_t bw, const TRect& cell) {
   if (!glyph.HasBitmap) return TRect{};
@@ -292,8 +292,8 @@ TRect TFontPixelManager::DrawGlyph(const TFontPixel& glyph, TCustomDIBX& colour,
   const int32_t s = CentringShift(glyph, cell_w);
   TRect covered =
       Band(x + glyph.OffsetX + s, y + glyph.OffsetY, glyph.BoxWidth + 2 * bw + sw, glyph.BoxHeight + 2 * bw + sw);
-  Canvas canvas(colour, coverage);
-  const auto native = [&](int32_t c) { return static_cast<uint32_t>(colour.ColorToPixel(c)); };
+  Canvas canvas(color_surface, coverage);
+  const auto native = [&](int32_t c) { return static_cast<uint32_t>(color_surface.ColorToPixel(c)); };
   const uint32_t k = native(color);
   const bool decorated = bw != 0 || sw != 0;
   const uint32_t border = decorated ? native(borderColor) : 0, shadow = decorated ? native(shadowColor) : 0;
@@ -331,7 +331,7 @@ TRect TFontPixelManager::DrawGlyph(const TFontPixel& glyph, TCustomDIBX& colour,
           // Only the covered pixels are copied: a zero would wipe the character drawn before.
           if (q == 0 || !canvas.Inside(px + gx, py + gy)) continue;
           canvas.CoverageAt(px + gx, py + gy) = q;
-          canvas.SetColour(px + gx, py + gy, shadow);
+          canvas.SetColor(px + gx, py + gy, shadow);
         }
       }
     } else {
@@ -368,7 +368,7 @@ TRect TFontPixelManager::DrawGlyph(const TFontPixel& glyph, TCustomDIBX& colour,
         const uint8_t q = glyph.CoverageAt(gx, gy);
         if (q == 0 || !canvas.Inside(px + gx, py + gy)) continue;
         canvas.CoverageAt(px + gx, py + gy) = 255;
-        if (canvas.HasColour()) canvas.SetColour(px + gx, py + gy, q == 255 ? k : canvas.Mix(q, k, border));
+        if (canvas.HasColor()) canvas.SetColor(px + gx, py + gy, q == 255 ? k : canvas.Mix(q, k, border));
       }
     }
   }

@@ -47,9 +47,9 @@ class TFontPixelManager {
 
   // Renders a glyph into a colour surface and an 8-bit coverage surface of the same size within the
   // cell; returns the rectangle covered (empty when nothing is drawn).
-  static TRect DrawGlyph(const TFontPixel& glyph, TCustomDIBX& colour, TCustomDIBX& coverage, int32_t shadowColor,
-                         int32_t borderColor, int32_t color, bool noJoinRight, bool noJoinLeft, int32_t sw, int32_t bw,
-                         const TRect& cell);
+  static TRect DrawGlyph(const TFontPixel& glyph, TCustomDIBX& color_surface, TCustomDIBX& coverage,
+                         int32_t shadowColor, int32_t borderColor, int32_t color, bool noJoinRight, bool noJoinLeft,
+                         int32_t sw, int32_t bw, const TRect& cell);
 
   size_t CachedCount() const { return recent_.size(); }
   // Drops every cached glyph (the faces stay open).

@@ -109,10 +109,10 @@ void TQnLabelList::Measure() {
 void TQnLabelList::Render(TQnLabelDIB& label) {
   const int32_t bits = ScreenBits();
   label.RenderedBits = bits;
-  if (label.Colour.GetWidth() != label.Width || label.Colour.GetHeight() != label.Height ||
-      label.Colour.GetBitCount() != bits) {
+  if (label.Color.GetWidth() != label.Width || label.Color.GetHeight() != label.Height ||
+      label.Color.GetBitCount() != bits) {
     if (!limits::PictureFits(label.Width, label.Height)) return;
-    label.Colour.SetSize(label.Width, label.Height, bits);
+    label.Color.SetSize(label.Width, label.Height, bits);
     label.Coverage.SetSize(label.Width, label.Height, 8);
   }
   if (label.Width == 0 || label.Height == 0 || glyphs_ == nullptr) {
@@ -131,7 +131,7 @@ void TQnLabelList::Render(TQnLabelDIB& label) {
     i += n;
     const int32_t w = label.CharWidths[index];
     const bool first = index == 0, last = i >= text.size();
-    TFontPixelManager::DrawGlyph(*g, label.Colour, label.Coverage, ShadowColor, BorderColor, Color, last, first,
+    TFontPixelManager::DrawGlyph(*g, label.Color, label.Coverage, ShadowColor, BorderColor, Color, last, first,
                                  ShadowWidth, BorderWidth, TRect{x, 0, x + w, FontSize});
     x += w;
   }
@@ -147,9 +147,9 @@ void TQnLabelList::Draw(TQnLabelDIB& label, int32_t x, int32_t y) {
     Target->DrawColorMasked(x, y, label.Coverage, rect, false, false,
                             static_cast<uint32_t>(Target->ColorToPixel(Color)), Alpha);
   } else if (Alpha < 255) {
-    Target->DrawMaskedAlpha(x, y, label.Colour, rect, false, false, label.Coverage, Alpha);
+    Target->DrawMaskedAlpha(x, y, label.Color, rect, false, false, label.Coverage, Alpha);
   } else {
-    Target->DrawMasked(x, y, label.Colour, rect, false, false, label.Coverage);
+    Target->DrawMasked(x, y, label.Color, rect, false, false, label.Coverage);
   }
 }
 

@@ -26,7 +26,7 @@ class TQnLabelDIB {
   int32_t Width = 0;
   int32_t Height = 0;
   std::vector<int32_t> CharWidths;
-  TDIBX Colour;
+  TDIBX Color;
   TDIBX Coverage;
   int32_t RenderedBits = 0;
 

@@ -19,9 +19,9 @@ namespace {
 
 // A value stack whose top is the current value; popping an empty stack does nothing.
 template <typename T>
-class TValueStack {
+class ValueStack {
  public:
-  explicit TValueStack(T fallback) : fallback_(std::move(fallback)) {}
+  explicit ValueStack(T fallback) : fallback_(std::move(fallback)) {}
   const T& Top() const { return items_.empty() ? fallback_ : items_.back(); }
   void Push(T value) { items_.push_back(std::move(value)); }
   void Pop() {
@@ -33,9 +33,9 @@ class TValueStack {
   std::vector<T> items_;
 };
 
-using TIntStack = TValueStack<int32_t>;
-using TStrStack = TValueStack<std::string>;
-using TAlignStack = TValueStack<uint8_t>;
+using TIntStack = ValueStack<int32_t>;
+using TStrStack = ValueStack<std::string>;
+using TAlignStack = ValueStack<uint8_t>;
 
 // The attribute state while parsing.
 struct TTagValList {
@@ -269,14 +269,14 @@ class MarkupBuilder {
   void Font(const TTag& tag) {
     const auto size = ParseIntText(tag.Value("SIZE").value_or(""));
     state_.Size.Push(size ? *size : state_.Size.Top());
-    const auto colour = [&](const char* name, const TIntStack& stack) {
+    const auto color = [&](const char* name, const TIntStack& stack) {
       const auto value = tag.Value(name);
-      const auto parsed = value ? ParseColourValue(*value) : std::nullopt;
+      const auto parsed = value ? ParseColorValue(*value) : std::nullopt;
       return parsed ? *parsed : stack.Top();
     };
-    state_.Color.Push(colour("COLOR", state_.Color));
-    state_.BorderColor.Push(colour("BCOLOR", state_.BorderColor));
-    state_.ShadowColor.Push(colour("SCOLOR", state_.ShadowColor));
+    state_.Color.Push(color("COLOR", state_.Color));
+    state_.BorderColor.Push(color("BCOLOR", state_.BorderColor));
+    state_.ShadowColor.Push(color("SCOLOR", state_.ShadowColor));
     const auto name = tag.Value("NAME");
     state_.FontName.Push(name ? *name : state_.FontName.Top());
     const auto border = tag.Value("BORDER");

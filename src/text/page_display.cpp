@@ -274,13 +274,13 @@ void TWdPage::DrawPage(TCustomDIBX& target) {
         const int32_t y = Saturated(int64_t{w.TextOriginY} + c.Rendered.Top - ScrollOffset);
         if (w.Decorated(c)) {
           if (c.FadeLevel() >= 255) {
-            target.DrawMasked(x, y, w.ColourSurface, c.Rendered, false, false, w.CoverageSurface);
+            target.DrawMasked(x, y, w.ColorSurface, c.Rendered, false, false, w.CoverageSurface);
           } else {
-            target.DrawMaskedAlpha(x, y, w.ColourSurface, c.Rendered, false, false, w.CoverageSurface, c.FadeLevel());
+            target.DrawMaskedAlpha(x, y, w.ColorSurface, c.Rendered, false, false, w.CoverageSurface, c.FadeLevel());
           }
         } else {
           target.DrawColorMasked(x, y, w.CoverageSurface, c.Rendered, false, false,
-                                 static_cast<uint32_t>(target.ColorToPixel(w.ColourOf(c))), c.FadeLevel());
+                                 static_cast<uint32_t>(target.ColorToPixel(w.ColorOf(c))), c.FadeLevel());
         }
       } else if (g->Kind() == GlyphKind::kImg) {
         auto& img = static_cast<TWdImg&>(*g);

@@ -30,9 +30,9 @@ void TQnWord::RenderChar(TWdChar& glyph, TWdRow& row, size_t index_in_row, int32
   const std::string& font = (d != nullptr && !d->FontName.empty()) ? d->FontName : FontName;
   uint8_t flags = d != nullptr ? d->Flags : 0;
   if (!glyph.Link.empty()) flags |= 0x04;
-  const int32_t colour = ColourOf(glyph);
-  const int32_t border_colour = (d != nullptr && d->BorderColor != -1) ? d->BorderColor : BorderColor;
-  const int32_t shadow_colour = (d != nullptr && d->ShadowColor != -1) ? d->ShadowColor : ShadowColor;
+  const int32_t color = ColorOf(glyph);
+  const int32_t border_color = (d != nullptr && d->BorderColor != -1) ? d->BorderColor : BorderColor;
+  const int32_t shadow_color = (d != nullptr && d->ShadowColor != -1) ? d->ShadowColor : ShadowColor;
 
   // Bars join a neighbour of the same border and shadow.
   const auto joins = [&](const TWdGlyph* other) {
@@ -51,8 +51,8 @@ void TQnWord::RenderChar(TWdChar& glyph, TWdRow& row, size_t index_in_row, int32
   Glyphs->SetLevel(AntiAlias);
   const TFontPixel* pixel = Glyphs->GetGlyph(glyph.Code, font, flags, size);
   const TRect cell{x, y + ruby_size, x + glyph.W, y + glyph.H};
-  glyph.Rendered = TFontPixelManager::DrawGlyph(*pixel, ColourSurface, CoverageSurface, shadow_colour, border_colour,
-                                                colour, !joins(after), !joins(before), sw, bw, cell);
+  glyph.Rendered = TFontPixelManager::DrawGlyph(*pixel, ColorSurface, CoverageSurface, shadow_color, border_color,
+                                                color, !joins(after), !joins(before), sw, bw, cell);
 
   // The ruby is drawn once per run of characters with the same ruby, by the run's first character.
   if (!has_ruby) return;
@@ -80,12 +80,12 @@ void TQnWord::RenderChar(TWdChar& glyph, TWdRow& row, size_t index_in_row, int32
     const int32_t cell_width = (wide ? ruby_size : ruby_size / 2) + 2 * ruby_bw + ruby_sw;
     const TFontPixel* rp = Glyphs->GetGlyph(code, font, ruby_flags, ruby_size);
     const TRect ruby_cell{left, y, left + cell_width, y + ruby_size + 2 * ruby_bw + ruby_sw};
-    TFontPixelManager::DrawGlyph(*rp, ColourSurface, CoverageSurface, shadow_colour, border_colour, colour, true, true,
+    TFontPixelManager::DrawGlyph(*rp, ColorSurface, CoverageSurface, shadow_color, border_color, color, true, true,
                                  ruby_sw, ruby_bw, ruby_cell);
   }
 }
 
-int32_t TQnWord::ColourOf(const TWdChar& glyph) const {
+int32_t TQnWord::ColorOf(const TWdChar& glyph) const {
   const TDecorate* d = glyph.Decoration;
   if (glyph.Hover) return HoverColor;
   if (d != nullptr && d->Color != -1) return d->Color;
@@ -98,7 +98,7 @@ bool TQnWord::Decorated(const TWdChar& glyph) const {
 }
 
 void TQnWord::RenderGlyphs(TWdPage& page, const std::vector<TWdGlyph*>& glyphs) {
-  if (ColourSurface.GetWidth() == 0) return;
+  if (ColorSurface.GetWidth() == 0) return;
   for (auto& row : page.Rows) {
     for (size_t i = 0; i < row->Glyphs.size(); ++i) {
       TWdGlyph* g = row->Glyphs[i];
@@ -113,11 +113,11 @@ void TQnWord::RenderPage(TWdPage& page, bool reset, int32_t screen_bits) {
   const int32_t height = std::max(page.PageHeight, PageHeight);
   const int32_t bits = (screen_bits == 15 || screen_bits == 16 || screen_bits == 32) ? screen_bits : 32;
   if (!limits::PictureFits(width, height)) return;
-  if (ColourSurface.GetWidth() != width || ColourSurface.GetHeight() != height || ColourSurface.GetBitCount() != bits)
-    ColourSurface.SetSize(width, height, bits);
+  if (ColorSurface.GetWidth() != width || ColorSurface.GetHeight() != height || ColorSurface.GetBitCount() != bits)
+    ColorSurface.SetSize(width, height, bits);
   if (CoverageSurface.GetWidth() != width || CoverageSurface.GetHeight() != height)
     CoverageSurface.SetSize(width, height, 8);
-  ColourSurface.Fill(0);
+  ColorSurface.Fill(0);
   CoverageSurface.Fill(0);
   for (auto& row : page.Rows) {
     for (size_t i = 0; i < row->Glyphs.size(); ++i) {

@@ -63,7 +63,7 @@ class TQnWord {
   TFontPixelManager* Glyphs = nullptr;
   InlineImageSource* Images = nullptr;
 
-  TDIBX ColourSurface;
+  TDIBX ColorSurface;
   TDIBX CoverageSurface;
   // Target rectangles changed by the current display step.
   std::vector<TRect> ChangedRects;
@@ -90,7 +90,7 @@ class TQnWord {
   void RenderGlyphs(TWdPage& page, const std::vector<TWdGlyph*>& glyphs);
   // Whether the character draws with a border or a shadow, and its colour as shown now.
   bool Decorated(const TWdChar& glyph) const;
-  int32_t ColourOf(const TWdChar& glyph) const;
+  int32_t ColorOf(const TWdChar& glyph) const;
 
   void ReadGlyphs(ByteReader& reader);
   void WriteGlyphs(ByteWriter& writer) const;

@@ -289,7 +289,7 @@ std::string UnescapeValue(std::string_view value) {
   return out;
 }
 
-std::optional<int32_t> ParseColourValue(std::string_view value) {
+std::optional<int32_t> ParseColorValue(std::string_view value) {
   if (value.size() != 7 || value[0] != '#') return std::nullopt;
   uint32_t rgb = 0;
   for (size_t i = 1; i < 7; ++i) {

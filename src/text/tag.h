@@ -72,7 +72,7 @@ class TTag {
 std::string UnescapeValue(std::string_view value);
 
 // "#RRGGBB" as a COLORREF; nothing for any other text.
-std::optional<int32_t> ParseColourValue(std::string_view value);
+std::optional<int32_t> ParseColorValue(std::string_view value);
 
 bool SameAsciiText(std::string_view a, std::string_view b);
 

@@ -10,7 +10,7 @@ BuiltinsFixture::BuiltinsFixture(TVrFileManager* files, uint32_t seed) {
   BuiltinServices services;
   services.files = files;
   services.urls = &urls;
-  functions = std::make_unique<TSystemFunctionManager>(store, std::move(services), seed);
+  functions = std::make_unique<SystemFunctionManager>(store, std::move(services), seed);
 }
 
 void BuiltinsFixture::Run(const std::string& text) {

@@ -22,7 +22,7 @@ struct BuiltinsFixture {
 
   TParamCollection store;
   platform::RecordingUrlOpener urls;
-  std::unique_ptr<TSystemFunctionManager> functions;
+  std::unique_ptr<SystemFunctionManager> functions;
 };
 
 }  // namespace orva::test

@@ -20,7 +20,7 @@ namespace {
 
 struct FrameDraft {
   int32_t width = 4, height = 4;
-  uint32_t colour = 0x808080;  // 24-bit pixel value
+  uint32_t color = 0x808080;  // 24-bit pixel value
   int32_t delay = 100;
   // Alpha of the left half (the right half is 255); -1: no alpha channel.
   int32_t left_alpha = -1;
@@ -34,7 +34,7 @@ std::string Picture(const std::vector<FrameDraft>& drafts) {
     if (draft.left_alpha >= 0) frame->Picture.SetAlphaChannel(true);
     for (int32_t y = 0; y < draft.height; ++y) {
       for (int32_t x = 0; x < draft.width; ++x) {
-        SetPixelValue(frame->Picture, x, y, draft.colour);
+        SetPixelValue(frame->Picture, x, y, draft.color);
         if (draft.left_alpha >= 0) {
           frame->Picture.Alpha()->Row(y)[x] = static_cast<uint8_t>(x < draft.width / 2 ? draft.left_alpha : 255);
         }
@@ -50,10 +50,10 @@ class ImageComponentsTest : public ::testing::Test {
   ImageComponentsTest() {
     scene.SetSize(64, 48);
     scene.SetImageCache(&cache);
-    files["three.mos"] = Picture({{}, {.colour = 0x404040}, {.colour = 0x202020}});
-    files["two.mos"] = Picture({{}, {.colour = 0x404040}});
-    files["grey.mos"] = Picture({{.width = 8, .height = 6, .colour = 0x646464}});
-    files["half.mos"] = Picture({{.width = 8, .height = 8, .colour = 0xFF0000, .left_alpha = 0}});
+    files["three.mos"] = Picture({{}, {.color = 0x404040}, {.color = 0x202020}});
+    files["two.mos"] = Picture({{}, {.color = 0x404040}});
+    files["grey.mos"] = Picture({{.width = 8, .height = 6, .color = 0x646464}});
+    files["half.mos"] = Picture({{.width = 8, .height = 8, .color = 0xFF0000, .left_alpha = 0}});
   }
 
   TOrvaImages* Image(const std::string& source, const std::string& name = {}) {
@@ -63,11 +63,11 @@ class ImageComponentsTest : public ::testing::Test {
     image->SetSource(source);
     return image;
   }
-  TOrvaBox* Background(int32_t colour) {
+  TOrvaBox* Background(int32_t color) {
     auto* box = scene.Create<TOrvaBox>();
     box->SetParent(&scene.FrontBase());
     box->SetBounds(0, 0, 64, 48);
-    box->SetColor(colour);
+    box->SetColor(color);
     box->SetPriority(-1);
     return box;
   }

@@ -22,7 +22,7 @@ class SceneFunctionsTest : public ::testing::Test {
     store.SetSystemHost(&rows);
     BuiltinServices services;
     if (with_scene) services.scene = &access;
-    functions = std::make_unique<TSystemFunctionManager>(store, std::move(services), 0);
+    functions = std::make_unique<SystemFunctionManager>(store, std::move(services), 0);
     RegisterSceneRows(rows, scene);
     scene.SetSize(200, 100);
     box = scene.Create<TOrvaBox>();
@@ -47,7 +47,7 @@ class SceneFunctionsTest : public ::testing::Test {
   SceneFunctions access{scene};
   SystemVariableRows rows;
   TParamCollection store;
-  std::unique_ptr<TSystemFunctionManager> functions;
+  std::unique_ptr<SystemFunctionManager> functions;
   TOrvaBox* box = nullptr;
 };
 

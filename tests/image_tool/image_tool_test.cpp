@@ -152,7 +152,7 @@ TEST_F(ImageTool, EncodeDecodeRoundTrips) {
 // one is allowed, come back from encode then decode with the pixels the player reads from them.
 TEST_F(ImageTool, EveryKindOfPngRoundTrips) {
   for (const png_pictures::Kind& kind : png_pictures::EveryKind()) {
-    const bool alpha_channel = kind.colour_type & PNG_COLOR_MASK_ALPHA;
+    const bool alpha_channel = kind.color_type & PNG_COLOR_MASK_ALPHA;
     if (!kind.interlaced || kind.gamma != 100000 || kind.transparency == alpha_channel) continue;
     SCOPED_TRACE(png_pictures::Describe(kind));
     const png_pictures::Picture png = png_pictures::Make(kind, 9, 7);

@@ -64,8 +64,8 @@ std::string BuildMosa(const FileSpec& description) {
       out.I32(layer.opacity);
       if (version > 100) out.Bool(layer.use_alpha);
       out.String("Layer");
-      out.I32(static_cast<int32_t>(layer.colour.size()));
-      out.Bytes(layer.colour);
+      out.I32(static_cast<int32_t>(layer.color.size()));
+      out.Bytes(layer.color);
       if (version > 99) {
         out.I32(static_cast<int32_t>(layer.alpha.size()));
         out.Bytes(layer.alpha);

@@ -17,8 +17,8 @@ struct LayerSpec {
   int32_t transparent = -1;
   int32_t opacity = 255;
   bool use_alpha = true;
-  std::vector<uint8_t> colour;  // the block as stored
-  std::vector<uint8_t> alpha;   // the block as stored; empty: size 0
+  std::vector<uint8_t> color;  // the block as stored
+  std::vector<uint8_t> alpha;  // the block as stored; empty: size 0
 };
 
 struct FrameSpec {

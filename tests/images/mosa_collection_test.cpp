@@ -21,13 +21,13 @@ using testing::Rows;
 using testing::Zlib;
 
 // A picture of one colour, one frame per delay.
-std::string Picture(int32_t width, int32_t height, uint32_t colour, std::vector<int32_t> delays = {100}) {
+std::string Picture(int32_t width, int32_t height, uint32_t color, std::vector<int32_t> delays = {100}) {
   TMosaFrameList list;
   for (int32_t delay : delays) {
     TMosaFrame* frame = list.AddFrame();
     frame->Picture.SetSize(width, height, 24);
     for (int32_t y = 0; y < height; ++y) {
-      for (int32_t x = 0; x < width; ++x) SetPixelValue(frame->Picture, x, y, colour);
+      for (int32_t x = 0; x < width; ++x) SetPixelValue(frame->Picture, x, y, color);
     }
     frame->Delay = delay;
   }
@@ -179,7 +179,7 @@ TEST(ImageCache, KeyedFramesGetTheirKeyAsAPixelOfTheDisplayDepth) {
   frame.height = 1;
   frame.transparent = 0x00FF00;
   LayerSpec layer;
-  layer.colour = Zlib(Rows(2, 1, 24, {0x00FF00, 0x123456}));
+  layer.color = Zlib(Rows(2, 1, 24, {0x00FF00, 0x123456}));
   layer.use_alpha = false;
   frame.layers = {layer};
   spec.frames = {frame};

@@ -21,7 +21,7 @@ using testing::Rows;
 
 LayerSpec Layer(int32_t bits, const std::vector<uint32_t>& pixels, int32_t width = 2, int32_t height = 1) {
   LayerSpec layer;
-  layer.colour = Rows(width, height, bits, pixels);
+  layer.color = Rows(width, height, bits, pixels);
   return layer;
 }
 
@@ -118,7 +118,7 @@ TEST(LayeredImageCompose, AlphaLayerAtFirstAndLaterPositions) {
   alpha_layer.alpha = AlphaRows(3, 1, {0, 128, 255});
   alpha_layer.opacity = 255;
   alpha_layer.transparent = 0x0000FF;  // ignored: a layer with alpha has no transparent value
-  alpha_layer.colour = Rows(3, 1, 24, {0x0000FF, 0x0000FF, 0x0000FF});
+  alpha_layer.color = Rows(3, 1, 24, {0x0000FF, 0x0000FF, 0x0000FF});
 
   FrameSpec first;
   first.width = 3;
@@ -131,7 +131,7 @@ TEST(LayeredImageCompose, AlphaLayerAtFirstAndLaterPositions) {
   EXPECT_EQ(AlphaOf(list[0]->Picture), (std::vector<uint8_t>{0, 128, 255}));
 
   LayerSpec below;
-  below.colour = Rows(3, 1, 24, {0x00FF00, 0x00FF00, 0x00FF00});
+  below.color = Rows(3, 1, 24, {0x00FF00, 0x00FF00, 0x00FF00});
   first.layers = {below, alpha_layer};
   description.frames = {first};
   list = ComposeOne(description);
@@ -159,9 +159,9 @@ TEST(LayeredImageCompose, OrderedPatternsOnPalettePictures) {
   EXPECT_FALSE(PatternTakesLayer(14, 0, 3));
 
   LayerSpec below;
-  below.colour = Rows(4, 4, 8, std::vector<uint32_t>(16, 1));
+  below.color = Rows(4, 4, 8, std::vector<uint32_t>(16, 1));
   LayerSpec above;
-  above.colour = Rows(4, 4, 8, std::vector<uint32_t>(16, 2));
+  above.color = Rows(4, 4, 8, std::vector<uint32_t>(16, 2));
   above.opacity = 16 * 5 + 3;  // level 5
   FrameSpec frame;
   frame.width = 4;

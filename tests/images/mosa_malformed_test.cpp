@@ -31,14 +31,14 @@ std::string LoadError(const std::string& file, int32_t key = 0) {
   return "(loaded)";
 }
 
-FileSpec OneFrame(int32_t width, int32_t height, std::vector<uint8_t> colour, uint8_t kind = 0) {
+FileSpec OneFrame(int32_t width, int32_t height, std::vector<uint8_t> color, uint8_t kind = 0) {
   FileSpec description;
   description.kind = kind;
   FrameSpec frame;
   frame.width = width;
   frame.height = height;
   LayerSpec layer;
-  layer.colour = std::move(colour);
+  layer.color = std::move(color);
   frame.layers = {layer};
   description.frames = {frame};
   return description;

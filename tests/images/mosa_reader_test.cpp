@@ -22,9 +22,9 @@ using testing::Zlib;
 
 const std::vector<uint32_t> kPixels = {0x112233, 0x445566, 0x778899, 0xAABBCC, 0x010203, 0xFFFFFF};  // 3 x 2
 
-LayerSpec ColourLayer(const std::vector<uint8_t>& plain, bool compressed) {
+LayerSpec ColorLayer(const std::vector<uint8_t>& plain, bool compressed) {
   LayerSpec layer;
-  layer.colour = compressed ? Zlib(plain) : plain;
+  layer.color = compressed ? Zlib(plain) : plain;
   return layer;
 }
 
@@ -32,7 +32,7 @@ FrameSpec Frame24(const std::vector<uint32_t>& pixels, bool compressed) {
   FrameSpec frame;
   frame.width = 3;
   frame.height = 2;
-  frame.layers.push_back(ColourLayer(Rows(3, 2, 24, pixels), compressed));
+  frame.layers.push_back(ColorLayer(Rows(3, 2, 24, pixels), compressed));
   return frame;
 }
 
@@ -178,11 +178,11 @@ TEST(LayeredImageReader, ScrambledRows) {
   FrameSpec frame;
   frame.width = 2;
   frame.height = height;
-  frame.layers.push_back(ColourLayer(stored, false));
+  frame.layers.push_back(ColorLayer(stored, false));
   description.frames = {frame};
   EXPECT_EQ(PixelsOf(Load(BuildMosa(description), 12345)[0]->Picture), pixels);
 
-  description.frames[0].layers[0].colour = rows;
+  description.frames[0].layers[0].color = rows;
   EXPECT_EQ(PixelsOf(Load(BuildMosa(description), 0)[0]->Picture), pixels);
 }
 
@@ -252,7 +252,7 @@ TEST(LayeredImageReader, TilesFromEverySource) {
       FrameSpec frame;
       frame.width = 5;
       frame.height = 3;
-      frame.layers.push_back(ColourLayer(block, true));
+      frame.layers.push_back(ColorLayer(block, true));
       description.frames.push_back(frame);
     }
     TMosaFrameList list = Load(BuildMosa(description), key);
@@ -274,8 +274,8 @@ TEST(LayeredImageReader, TilesOfAlphaChannelsAndPaletteBits) {
   frame.bits = 4;
   frame.palette.assign(16, 0);
   LayerSpec layer;
-  layer.colour = TileTable({{-1, 0}, {-1, 0}});
-  Append(layer.colour, {0xAB, 0xC0});
+  layer.color = TileTable({{-1, 0}, {-1, 0}});
+  Append(layer.color, {0xAB, 0xC0});
   layer.alpha = TileTable({{-1, 0}, {-1, 0}});
   Append(layer.alpha, {10, 20, 30});
   frame.layers.push_back(layer);

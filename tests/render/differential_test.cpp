@@ -37,23 +37,23 @@ struct Trial {
   int32_t x, y;
   bool keyed, mirror_h, mirror_v;
   int32_t alpha;
-  uint32_t colour;
+  uint32_t color;
   int32_t h_gap, v_gap, origin_x, origin_y;
 };
 
 void RunTrial(const Trial& t, TDIBX& dst, TDIBX& src, TDIBX& mask) {
   switch (t.operation) {
     case 0:
-      dst.FillRect(t.rect, t.colour);
+      dst.FillRect(t.rect, t.color);
       break;
     case 1:
-      dst.BlendFillRect(t.rect, t.colour, t.alpha);
+      dst.BlendFillRect(t.rect, t.color, t.alpha);
       break;
     case 2:
-      dst.AddFillRect(t.rect, t.colour);
+      dst.AddFillRect(t.rect, t.color);
       break;
     case 3:
-      dst.SubFillRect(t.rect, t.colour);
+      dst.SubFillRect(t.rect, t.color);
       break;
     case 4:
       dst.Draw(t.x, t.y, src, t.src_rect, t.keyed, t.mirror_h, t.mirror_v);
@@ -105,7 +105,7 @@ void RunTrial(const Trial& t, TDIBX& dst, TDIBX& src, TDIBX& mask) {
       dst.Draw(t.x, t.y, dst, t.src_rect, t.keyed, t.mirror_h, t.mirror_v);
       break;  // onto itself
     case 20:
-      dst.DrawColorMasked(t.x, t.y, mask, t.src_rect, t.mirror_h, t.mirror_v, t.colour, t.alpha);
+      dst.DrawColorMasked(t.x, t.y, mask, t.src_rect, t.mirror_h, t.mirror_v, t.color, t.alpha);
       break;
   }
 }
@@ -149,8 +149,8 @@ TEST(DifferentialTest, FastPathsMatchTheReferenceAtEveryDepth) {
     t.mirror_h = random() % 2;
     t.mirror_v = random() % 2;
     t.alpha = alphas[random() % std::size(alphas)];
-    t.colour = random() % 3 == 0 ? dst->GetPixel(0, 0) : static_cast<uint32_t>(random());
-    if (bits == 15 || bits == 16) t.colour &= random() % 8 == 0 ? 0xFFFFFFFF : 0xFFFF;
+    t.color = random() % 3 == 0 ? dst->GetPixel(0, 0) : static_cast<uint32_t>(random());
+    if (bits == 15 || bits == 16) t.color &= random() % 8 == 0 ? 0xFFFFFFFF : 0xFFFF;
     t.h_gap = pick(-3, 6);
     t.v_gap = pick(-3, 4);
     t.origin_x = pick(-100, 100);

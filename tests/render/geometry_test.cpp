@@ -195,15 +195,15 @@ TEST(RotateTest, QuarterTurnZoomAndModes) {
   EXPECT_EQ(Pixels(*zoomed), (std::vector<uint32_t>{1, 1, 2, 2, 1, 1, 2, 2}));
 
   std::mt19937 random(3);
-  auto colour = MakeSurface(6, 5, 16);
-  test::Randomize(*colour, random);
+  auto color = MakeSurface(6, 5, 16);
+  test::Randomize(*color, random);
   auto added = MakeSurface(6, 5, 16, 0x1234);
   auto rotated = MakeSurface(6, 5, 16, 0x1234);
-  added->DrawAdd(0, 0, *colour, colour->GetBounds(), false, false, false, 44);
-  rotated->DrawRotateZoom(0, 0, 256, 256, *colour, colour->GetBounds(), 0, 0, 0, false, false, false, 300);
+  added->DrawAdd(0, 0, *color, color->GetBounds(), false, false, false, 44);
+  rotated->DrawRotateZoom(0, 0, 256, 256, *color, color->GetBounds(), 0, 0, 0, false, false, false, 300);
   EXPECT_EQ(Pixels(*added), Pixels(*rotated));
-  rotated->DrawRotateZoom(0, 0, 0, 256, *colour, colour->GetBounds(), 0, 0, 0, false, false, false, 255);
-  rotated->DrawRotateZoom(0, 0, 256, 256, *colour, colour->GetBounds(), 0, 0, 0, false, false, false, 0);
+  rotated->DrawRotateZoom(0, 0, 0, 256, *color, color->GetBounds(), 0, 0, 0, false, false, false, 255);
+  rotated->DrawRotateZoom(0, 0, 256, 256, *color, color->GetBounds(), 0, 0, 0, false, false, false, 0);
   EXPECT_EQ(Pixels(*added), Pixels(*rotated));
 }
 
@@ -267,9 +267,9 @@ TEST(IndexedTest, PaletteSourcesAndReducedGlyphs) {
     layers->SetPixel(x, 0, 1);
     layers->SetPixel(x, 1, 2);
   }
-  const uint32_t colours[] = {0xFFFFFF, 0x0000FF};
+  const uint32_t colors[] = {0xFFFFFF, 0x0000FF};
   auto decorated = MakeSurface(1, 1, 32);
-  decorated->DrawReducedColors(0, 0, *layers, layers->GetBounds(), colours, false, false, 255, 4);
+  decorated->DrawReducedColors(0, 0, *layers, layers->GetBounds(), colors, false, false, 255, 4);
   EXPECT_EQ(decorated->GetPixel(0, 0), 0x3F3F7Fu);
 
   auto stretched = MakeSurface(4, 1, 32);
@@ -311,13 +311,13 @@ TEST(WaveTest, RowsShiftByTheirOffsetsAroundTheOrigin) {
 TEST(SurfaceTest, ColorToPixelPlacesTruncatedChannels) {
   struct Case {
     int32_t bits;
-    int32_t colour;
+    int32_t color;
     int32_t expected;
   };
   const Case cases[] = {
       {32, 0x00FF8040, 0x4080FF},  {16, 0x00FF8040, 0x441F},    {15, 0x00FF8040, 0x221F}, {32, -1, -1}, {16, -5, -1},
       {8, 0x00FF8040, 0x00FF8040}, {24, 0x00FF8040, 0x00FF8040}};
-  for (const Case& c : cases) EXPECT_EQ(MakeSurface(1, 1, c.bits)->ColorToPixel(c.colour), c.expected) << c.bits;
+  for (const Case& c : cases) EXPECT_EQ(MakeSurface(1, 1, c.bits)->ColorToPixel(c.color), c.expected) << c.bits;
 }
 
 TEST(SurfaceTest, StorageGeometryAndLifecycle) {

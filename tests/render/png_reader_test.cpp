@@ -28,7 +28,7 @@ std::vector<uint8_t> Rgba(const TDIBSurface& picture) {
   return out;
 }
 
-TEST(PngReader, EveryKindOfPictureDecodesByTheColourRule) {
+TEST(PngReader, EveryKindOfPictureDecodesByTheColorRule) {
   for (const png_pictures::Kind& kind : png_pictures::EveryKind()) {
     SCOPED_TRACE(png_pictures::Describe(kind));
     // Odd sides leave every interlace pass partly filled and rows ending inside a byte.
@@ -37,7 +37,7 @@ TEST(PngReader, EveryKindOfPictureDecodesByTheColourRule) {
     DecodePng(Bytes(png.bytes), picture);
     ASSERT_EQ(picture.Width(), 13);
     ASSERT_EQ(picture.Height(), 11);
-    EXPECT_EQ(picture.BitCount(), kind.colour_type == PNG_COLOR_TYPE_PALETTE ? 8 : 24);
+    EXPECT_EQ(picture.BitCount(), kind.color_type == PNG_COLOR_TYPE_PALETTE ? 8 : 24);
     EXPECT_EQ(picture.Alpha() != nullptr, png.has_alpha);
     EXPECT_EQ(Rgba(picture), png.rgba);
   }

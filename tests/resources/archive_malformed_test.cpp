@@ -126,7 +126,7 @@ TEST(ArchiveMalformed, EveryDamagedInputRaisesItsError) {
     try {
       table.OpenStream(std::move(big));
       ASSERT_NE(c.extract, nullptr) << "the directory was accepted";
-      TMemoryStream out;
+      MemoryStream out;
       table.Extract(c.extract, out);
       ADD_FAILURE() << "no error";
     } catch (const EOrvaError& e) {
@@ -170,7 +170,7 @@ TEST(ArchiveMalformed, RegressionInputsFromFuzzing) {
       table.OpenStream(std::move(big));
       std::vector<std::string> contents;
       for (int i = 0; i + 1 < table.Count(); ++i) {
-        TMemoryStream out;
+        MemoryStream out;
         table.Extract(table.File(i)->Name(), out);
         contents.emplace_back(out.View());
       }
@@ -181,9 +181,9 @@ TEST(ArchiveMalformed, RegressionInputsFromFuzzing) {
       TVrFileCollection reread;
       reread.OpenStream(std::move(rewritten));
       for (int i = 0; i + 1 < table.Count(); ++i) {
-        TMemoryStream out;
+        MemoryStream out;
         reread.Extract(table.File(i)->Name(), out);
-        TMemoryStream again;
+        MemoryStream again;
         table.Extract(table.File(i)->Name(), again);
         EXPECT_EQ(out.View(), again.View());
       }

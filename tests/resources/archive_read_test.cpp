@@ -22,7 +22,7 @@ std::unique_ptr<TQnBigStream> MemoryBig(const std::string& data) {
 }
 
 std::string Extracted(TVrFileCollection& table, std::string_view name) {
-  TMemoryStream out;
+  MemoryStream out;
   table.Extract(name, out);
   EXPECT_EQ(out.Position(), 0);
   return std::string(out.View());

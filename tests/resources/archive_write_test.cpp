@@ -21,7 +21,7 @@ std::span<const uint8_t> BytesOf(const std::string& s) {
 }
 
 int64_t CompressedSize(const std::string& plain) {
-  TMemoryStream packed;
+  MemoryStream packed;
   DeflateFast(BytesOf(plain), packed);
   return packed.Size();
 }
@@ -37,7 +37,7 @@ std::unique_ptr<TVrFileCollection> WriteAndReopen(TVrFileCollection& table) {
 }
 
 std::string Extracted(TVrFileCollection& table, std::string_view name) {
-  TMemoryStream out;
+  MemoryStream out;
   table.Extract(name, out);
   return std::string(out.View());
 }
@@ -148,7 +148,7 @@ TEST(ArchiveWrite, MemoryEntriesAndCrcKinds) {
   EXPECT_EQ(reopened->File(0)->crc, Crc32(BytesOf(at_limit)));
   EXPECT_FALSE(reopened->File(1)->stored);
   EXPECT_EQ(reopened->File(2)->crc, Crc32(BytesOf(std::string("status data"))));
-  TMemoryStream packed;
+  MemoryStream packed;
   DeflateFast(BytesOf(std::string("status data")), packed);
   EXPECT_EQ(reopened->File(3)->crc, Crc32(packed.Bytes()));
   EXPECT_EQ(reopened->File(3)->timestamp, 77);
@@ -171,7 +171,7 @@ TEST(ArchiveWrite, RewritesAnyVersionAsVersion102WithoutTheSentinel) {
   EXPECT_TRUE(reopened->File(1)->stored);  // large data from an archive is stored
   EXPECT_EQ(Extracted(*reopened, "big"), big);
   EXPECT_TRUE(reopened->File(0)->crc_of_plain);
-  TMemoryStream packed;
+  MemoryStream packed;
   DeflateFast(BytesOf(std::string("first")), packed);
   EXPECT_EQ(reopened->File(0)->crc, Crc32(packed.Bytes()));
 }

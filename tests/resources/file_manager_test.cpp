@@ -17,7 +17,7 @@ namespace orva {
 namespace {
 
 std::string Loaded(TVrFileManager& manager, std::string_view name) {
-  TMemoryStream out;
+  MemoryStream out;
   manager.Load(out, name);
   EXPECT_EQ(out.Position(), 0);
   return std::string(out.View());
@@ -131,7 +131,7 @@ TEST(FileManager, CachesByUpperCasedNameWithinFourMebibytes) {
   EXPECT_EQ(m.CachedFileCount(), 1);
   {
     // A caller that changes what it loaded does not change the cached file.
-    TMemoryStream mine;
+    MemoryStream mine;
     m.Load(mine, "bg.mos");
     mine.Memory()[0] = 'P';
     EXPECT_EQ(Loaded(m, "bg.mos"), "picture");

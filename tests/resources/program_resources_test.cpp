@@ -18,7 +18,7 @@ namespace orva {
 namespace {
 
 std::string ExtractedText(TVrFileCollection& table, std::string_view name) {
-  TMemoryStream out;
+  MemoryStream out;
   table.Extract(name, out);
   return std::string(out.View());
 }
@@ -89,7 +89,7 @@ TEST(ProgramResources, ReadsTheResourceArchiveInPlace) {
   manager.AddArchive("");
   EXPECT_EQ(manager.AddResourceArchive(both, "DUMMY", "BINTYPE"), 1);
   EXPECT_EQ(manager.AddArchive(both), 2);
-  TMemoryStream out;
+  MemoryStream out;
   manager.Load(out, "a.txt");
   EXPECT_EQ(std::string(out.View()), "alpha");
   manager.Load(out, "c.txt");

@@ -117,7 +117,7 @@ TEST(BigFileStream, CopiesBetweenBigStreamsAcrossVolumes) {
   TQnBigFileStream target(folder.Path() + "b.dat", BigFileMode::kCreate);
   EXPECT_EQ(target.CopyFromBig(source, 6), 6);
   target.SetPosition(0);
-  TMemoryStream out;
+  MemoryStream out;
   EXPECT_EQ(target.CopyTo(out, 6), 6);
   EXPECT_EQ(out.View(), "XYZ123");
   // A memory big stream accepts only its own kind.
@@ -193,17 +193,17 @@ TEST(RangeStreamThreaded, ServesReadersOnSeveralThreads) {
 }
 
 TEST(StreamRecords, CopyStreamWithCountZeroCopiesTheWholeSource) {
-  TMemoryStream memory_source;
+  MemoryStream memory_source;
   memory_source.WriteBuffer("abcdef", 6);
   memory_source.SetPosition(4);
-  TMemoryStream out;
+  MemoryStream out;
   EXPECT_EQ(CopyStream(out, memory_source, 0), 6);
   EXPECT_EQ(out.View(), "abcdef");
 
   test::ScratchFolder folder;
-  TFileStream file(folder.Write("f.bin", "0123456789"), FileOpenMode::kRead);
+  FileStream file(folder.Write("f.bin", "0123456789"), FileOpenMode::kRead);
   file.SetPosition(7);
-  TMemoryStream out2;
+  MemoryStream out2;
   EXPECT_EQ(CopyStream(out2, file, 0), 10);
   EXPECT_EQ(out2.View(), "0123456789");
   file.SetPosition(8);
@@ -225,7 +225,7 @@ TEST(StreamRecords, StringsAndIntegersRoundTripAndRefuseOverlongCounts) {
   EXPECT_EQ(ReadByte(stream), 1);
   EXPECT_THROW(ReadByte(stream), EOrvaError);
 
-  TMemoryStream damaged;
+  MemoryStream damaged;
   WriteInt32(damaged, 0x7FFFFFFF);
   damaged.WriteBuffer("abc", 3);
   damaged.SetPosition(0);
@@ -238,9 +238,9 @@ TEST(StreamRecords, StringsAndIntegersRoundTripAndRefuseOverlongCounts) {
 }
 
 TEST(MemoryStream, SharedContentsAreCopiedOnlyWhenChanged) {
-  TMemoryStream original;
+  MemoryStream original;
   original.WriteBuffer("shared bytes", 12);
-  TMemoryStream copy;
+  MemoryStream copy;
   copy.ShareContents(original);
   EXPECT_EQ(copy.Bytes().data(), original.Bytes().data());
   EXPECT_EQ(copy.Position(), 0);
@@ -248,7 +248,7 @@ TEST(MemoryStream, SharedContentsAreCopiedOnlyWhenChanged) {
   EXPECT_EQ(copy.View(), "Shared bytes");
   EXPECT_EQ(original.View(), "shared bytes");
 
-  TMemoryStream third;
+  MemoryStream third;
   third.ShareContents(original);
   third.Seek(0, SeekOrigin::kEnd);
   third.WriteBuffer("!", 1);

@@ -233,7 +233,7 @@ class CalcFixture : public ::testing::Test {
     store_.SetFunctions(&functions_);
     Declare(store_);
   }
-  TFunctionDispatch functions_;
+  FunctionDispatch functions_;
   TParamCollection store_;
 };
 
@@ -267,7 +267,7 @@ TEST_F(CalcFixture, EndlessNestingStopsAtTheDepthLimit) {
 TEST(Evaluation, MissingHandlersAndUnknownIdsDoNothing) {
   TParamCollection store;
   Declare(store);
-  TFunctionDispatch functions;
+  FunctionDispatch functions;
   store.SetFunctions(&functions);
   Evaluated run(store, "i = Length(\"abc\") + 1");
   EXPECT_EQ(store.FindVar("i")->Value()->GetInt(), 1);
@@ -288,7 +288,7 @@ TEST(Evaluation, MissingHandlersAndUnknownIdsDoNothing) {
 TEST(Evaluation, GetPropTypesItsTemporaryByProperty) {
   TParamCollection store;
   Declare(store);
-  TFunctionDispatch functions;
+  FunctionDispatch functions;
   functions.SetHandler(FunctionId::kGetProp, [](FunctionCall& call) { call.dest.SetStr("12.5"); });
   store.SetFunctions(&functions);
   Evaluated name(store, "s = GetProp(\"c\", 0) ++ \"\"");  // PR_NAME: string

@@ -22,7 +22,7 @@ TEST(FunctionTable, NamesAndIdsLeadToTheSameRow) {
 }
 
 TEST(FunctionDispatch, ASecondHandlerForOneFunctionIsRefused) {
-  TFunctionDispatch dispatch;
+  FunctionDispatch dispatch;
   dispatch.AddHandler(FunctionId::kCalc, [](FunctionCall&) {});
   try {
     dispatch.AddHandler(FunctionId::kCalc, [](FunctionCall&) {});

@@ -12,7 +12,7 @@ namespace orva {
 namespace {
 
 // Keeps whatever is written, per row, in the row's own type.
-class RecordingHost : public ISystemVariableHost {
+class RecordingHost : public SystemVariableHost {
  public:
   TCustomParam* Underlying(int) override { return nullptr; }
   uint8_t Type(int row) override { return SystemVariableRow(row).type; }

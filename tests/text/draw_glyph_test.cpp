@@ -27,7 +27,7 @@ TEST(DrawGlyph, ABorderOfOneMakesAFullPixelAThreeByThreeSquare) {
   SurfacePair s(8, 8);
   const TFontPixel g = Synthetic({{255}});
   const TRect covered =
-      TFontPixelManager::DrawGlyph(g, s.colour, s.coverage, kBlue, kGreen, kRed, false, false, 0, 1, Cell(2, 2, 1, 1));
+      TFontPixelManager::DrawGlyph(g, s.color, s.coverage, kBlue, kGreen, kRed, false, false, 0, 1, Cell(2, 2, 1, 1));
   EXPECT_EQ(covered, (TRect{2, 2, 5, 5}));
   for (int32_t y = 0; y < 8; ++y) {
     for (int32_t x = 0; x < 8; ++x) {
@@ -35,7 +35,7 @@ TEST(DrawGlyph, ABorderOfOneMakesAFullPixelAThreeByThreeSquare) {
       EXPECT_EQ(s.CoverageAt(x, y), in ? 255 : 0) << x << "," << y;
       if (!in) continue;
       const int32_t want = (x == 3 && y == 3) ? kRed : kGreen;
-      EXPECT_EQ(s.ColourAt(x, y), static_cast<uint32_t>(s.colour.ColorToPixel(want))) << x << "," << y;
+      EXPECT_EQ(s.ColorAt(x, y), static_cast<uint32_t>(s.color.ColorToPixel(want))) << x << "," << y;
     }
   }
 }
@@ -43,16 +43,16 @@ TEST(DrawGlyph, ABorderOfOneMakesAFullPixelAThreeByThreeSquare) {
 TEST(DrawGlyph, AShadowWithoutBorderIsTheGlyphMovedUnderIt) {
   SurfacePair s(10, 10);
   const TFontPixel g = Synthetic({{255, 255}, {255, 0}});
-  TFontPixelManager::DrawGlyph(g, s.colour, s.coverage, kBlue, kGreen, kRed, false, false, 2, 0, Cell(1, 1, 2, 2));
-  const uint32_t red = s.colour.ColorToPixel(kRed), blue = s.colour.ColorToPixel(kBlue);
+  TFontPixelManager::DrawGlyph(g, s.color, s.coverage, kBlue, kGreen, kRed, false, false, 2, 0, Cell(1, 1, 2, 2));
+  const uint32_t red = s.color.ColorToPixel(kRed), blue = s.color.ColorToPixel(kBlue);
   // The glyph at (1,1); its shadow at (3,3), the same shape.
-  EXPECT_EQ(s.ColourAt(1, 1), red);
-  EXPECT_EQ(s.ColourAt(2, 1), red);
-  EXPECT_EQ(s.ColourAt(1, 2), red);
+  EXPECT_EQ(s.ColorAt(1, 1), red);
+  EXPECT_EQ(s.ColorAt(2, 1), red);
+  EXPECT_EQ(s.ColorAt(1, 2), red);
   EXPECT_EQ(s.CoverageAt(2, 2), 0);
-  EXPECT_EQ(s.ColourAt(3, 3), blue);
-  EXPECT_EQ(s.ColourAt(4, 3), blue);
-  EXPECT_EQ(s.ColourAt(3, 4), blue);
+  EXPECT_EQ(s.ColorAt(3, 3), blue);
+  EXPECT_EQ(s.ColorAt(4, 3), blue);
+  EXPECT_EQ(s.ColorAt(3, 4), blue);
   EXPECT_EQ(s.CoverageAt(3, 3), 255);
   EXPECT_EQ(s.CoverageAt(4, 4), 0);
 }
@@ -61,7 +61,7 @@ TEST(DrawGlyph, TheShadowKeepsWhatANeighbourDrew) {
   SurfacePair s(10, 10);
   s.coverage.SetPixel(4, 4, 200);
   const TFontPixel g = Synthetic({{255, 255}, {255, 0}});
-  TFontPixelManager::DrawGlyph(g, s.colour, s.coverage, kBlue, kGreen, kRed, false, false, 2, 0, Cell(1, 1, 2, 2));
+  TFontPixelManager::DrawGlyph(g, s.color, s.coverage, kBlue, kGreen, kRed, false, false, 2, 0, Cell(1, 1, 2, 2));
   EXPECT_EQ(s.CoverageAt(4, 4), 200);
 }
 
@@ -69,13 +69,13 @@ TEST(DrawGlyph, PartialCoverageFollowsTheCompositingRule) {
   SurfacePair s(4, 4);
   // The pixel (1,1) already holds green at coverage 100; red at q = 128 goes over it.
   s.coverage.SetPixel(1, 1, 100);
-  s.colour.SetPixel(1, 1, s.colour.ColorToPixel(kGreen));
+  s.color.SetPixel(1, 1, s.color.ColorToPixel(kGreen));
   const TFontPixel g = Synthetic({{128}});
-  TFontPixelManager::DrawGlyph(g, s.colour, s.coverage, 0, 0, kRed, false, false, 1, 0, Cell(1, 1, 1, 1));
+  TFontPixelManager::DrawGlyph(g, s.color, s.coverage, 0, 0, kRed, false, false, 1, 0, Cell(1, 1, 1, 1));
   const int32_t coverage = 100 + 128 * (255 - 100) / 255;  // 177
   const int32_t t = 128 * 255 / coverage;                  // 184
   EXPECT_EQ(s.CoverageAt(1, 1), coverage);
-  const uint32_t pixel = s.ColourAt(1, 1);
+  const uint32_t pixel = s.ColorAt(1, 1);
   EXPECT_EQ((pixel >> 16) & 0xFF, static_cast<uint32_t>(t * 255 / 256));         // red
   EXPECT_EQ((pixel >> 8) & 0xFF, static_cast<uint32_t>((255 - t) * 255 / 256));  // green
   EXPECT_EQ(pixel & 0xFF, 0u);
@@ -85,10 +85,10 @@ TEST(DrawGlyph, WithoutBorderTheLargerCoverageWins) {
   SurfacePair s(4, 4);
   s.coverage.SetPixel(0, 0, 200);
   const TFontPixel g = Synthetic({{100, 250}});
-  TFontPixelManager::DrawGlyph(g, s.colour, s.coverage, 0, 0, kRed, false, false, 0, 0, Cell(0, 0, 2, 1));
+  TFontPixelManager::DrawGlyph(g, s.color, s.coverage, 0, 0, kRed, false, false, 0, 0, Cell(0, 0, 2, 1));
   EXPECT_EQ(s.CoverageAt(0, 0), 200);
   EXPECT_EQ(s.CoverageAt(1, 0), 250);
-  EXPECT_EQ(s.ColourAt(0, 0), static_cast<uint32_t>(s.colour.ColorToPixel(kRed)));
+  EXPECT_EQ(s.ColorAt(0, 0), static_cast<uint32_t>(s.color.ColorToPixel(kRed)));
 }
 
 TEST(DrawGlyph, NarrowGlyphsAreCentredByTheirWidths) {
@@ -119,7 +119,7 @@ TEST(DrawGlyph, NarrowGlyphsAreCentredByTheirWidths) {
     g.OffsetX = r.offset_x;
     g.ExtraAdvance = r.extra;
     const TRect covered =
-        TFontPixelManager::DrawGlyph(g, s.colour, s.coverage, 0, 0, kRed, false, false, 0, 0, Cell(0, 0, r.cell, 1));
+        TFontPixelManager::DrawGlyph(g, s.color, s.coverage, 0, 0, kRed, false, false, 0, 0, Cell(0, 0, r.cell, 1));
     EXPECT_EQ(covered.Left, r.expected_left) << r.a << " " << r.b << " " << r.c << " cell " << r.cell;
     EXPECT_EQ(s.CoverageAt(r.expected_left, 0), 255);
   }
@@ -133,18 +133,18 @@ TEST(DrawGlyph, BarsRunThroughTheCellAndStopShortOfAShadowAtTheEnds) {
   g.StrikeSize = 1;
   // Cell 10 x 10 at (2, 2), shadow 2, border 1, no join on the right.
   const TRect covered =
-      TFontPixelManager::DrawGlyph(g, s.colour, s.coverage, kBlue, kGreen, kRed, true, false, 2, 1, Cell(2, 2, 10, 10));
-  const uint32_t red = s.colour.ColorToPixel(kRed), green = s.colour.ColorToPixel(kGreen);
+      TFontPixelManager::DrawGlyph(g, s.color, s.coverage, kBlue, kGreen, kRed, true, false, 2, 1, Cell(2, 2, 10, 10));
+  const uint32_t red = s.color.ColorToPixel(kRed), green = s.color.ColorToPixel(kGreen);
   // Underline at y = 2 + 10 - 2 - 1 - 1 = 8, x from 2 to 2 + 10 - 2 (exclusive); border rows at 7 and 9.
-  EXPECT_EQ(s.ColourAt(2, 8), red);
-  EXPECT_EQ(s.ColourAt(9, 8), red);
-  EXPECT_EQ(s.ColourAt(2, 7), green);
-  EXPECT_EQ(s.ColourAt(2, 9), green);
+  EXPECT_EQ(s.ColorAt(2, 8), red);
+  EXPECT_EQ(s.ColorAt(9, 8), red);
+  EXPECT_EQ(s.ColorAt(2, 7), green);
+  EXPECT_EQ(s.ColorAt(2, 9), green);
   // Past the cut the underline shadow shows (rows 2 + 10 - 2 - 1 = 9 .. 11, full width).
-  EXPECT_EQ(s.ColourAt(10, 8), static_cast<uint32_t>(s.colour.ColorToPixel(kBlue)));
+  EXPECT_EQ(s.ColorAt(10, 8), static_cast<uint32_t>(s.color.ColorToPixel(kBlue)));
   // Strike-out at y = 2 + 1 + 3 = 6, border at 5 and 7.
-  EXPECT_EQ(s.ColourAt(4, 6), red);
-  EXPECT_EQ(s.ColourAt(4, 5), green);
+  EXPECT_EQ(s.ColorAt(4, 6), red);
+  EXPECT_EQ(s.ColorAt(4, 5), green);
   EXPECT_EQ(covered.Left, 2);
   EXPECT_EQ(covered.Right, 12);
   EXPECT_EQ(covered.Bottom, 12);
@@ -153,21 +153,21 @@ TEST(DrawGlyph, BarsRunThroughTheCellAndStopShortOfAShadowAtTheEnds) {
 TEST(DrawGlyph, WritesOutsideTheSurfacesAreSkipped) {
   SurfacePair s(3, 3);
   const TFontPixel g = Synthetic({{255, 255, 255}, {255, 128, 255}, {255, 255, 255}});
-  TFontPixelManager::DrawGlyph(g, s.colour, s.coverage, kBlue, kGreen, kRed, false, false, 3, 3, Cell(-2, -2, 3, 3));
-  TFontPixelManager::DrawGlyph(g, s.colour, s.coverage, kBlue, kGreen, kRed, false, false, 0, 0, Cell(2, 2, 3, 3));
+  TFontPixelManager::DrawGlyph(g, s.color, s.coverage, kBlue, kGreen, kRed, false, false, 3, 3, Cell(-2, -2, 3, 3));
+  TFontPixelManager::DrawGlyph(g, s.color, s.coverage, kBlue, kGreen, kRed, false, false, 0, 0, Cell(2, 2, 3, 3));
   EXPECT_EQ(s.CoverageAt(2, 2), 255);
   TFontPixel none;
-  EXPECT_TRUE(TFontPixelManager::DrawGlyph(none, s.colour, s.coverage, 0, 0, 0, false, false, 0, 0, Cell(0, 0, 3, 3))
-                  .IsEmpty());
+  EXPECT_TRUE(
+      TFontPixelManager::DrawGlyph(none, s.color, s.coverage, 0, 0, 0, false, false, 0, 0, Cell(0, 0, 3, 3)).IsEmpty());
 }
 
 TEST(DrawGlyph, SixteenBitSurfacesMixWithTheirMasks) {
   SurfacePair s(4, 4, 16);
   const TFontPixel g = Synthetic({{255}});
-  TFontPixelManager::DrawGlyph(g, s.colour, s.coverage, 0, kBlue, kRed, false, false, 0, 1, Cell(1, 1, 1, 1));
+  TFontPixelManager::DrawGlyph(g, s.color, s.coverage, 0, kBlue, kRed, false, false, 0, 1, Cell(1, 1, 1, 1));
   // The border widens the cell: the glyph sits one pixel in.
-  EXPECT_EQ(s.ColourAt(2, 2), static_cast<uint32_t>(s.colour.ColorToPixel(kRed)));
-  EXPECT_EQ(s.ColourAt(1, 1), static_cast<uint32_t>(s.colour.ColorToPixel(kBlue)));
+  EXPECT_EQ(s.ColorAt(2, 2), static_cast<uint32_t>(s.color.ColorToPixel(kRed)));
+  EXPECT_EQ(s.ColorAt(1, 1), static_cast<uint32_t>(s.color.ColorToPixel(kBlue)));
 }
 
 }  // namespace

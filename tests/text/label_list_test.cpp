@@ -33,7 +33,7 @@ TEST(LabelRecord, VersionsReadTheirFields) {
     int32_t version;
     int32_t anti_alias_stored;
     size_t bytes;
-    int32_t anti_alias, shadow_width, shadow_colour;
+    int32_t anti_alias, shadow_width, shadow_color;
   };
   const Row rows[] = {
       {108, 2, full.size() - 8, 3, 0, 0}, {108, 1, full.size() - 8, 0, 0, 0}, {108, 0, full.size() - 8, 0, 0, 0},
@@ -51,7 +51,7 @@ TEST(LabelRecord, VersionsReadTheirFields) {
     EXPECT_EQ(read.FontName, "Arial");
     EXPECT_EQ(read.Style, 0x05);
     EXPECT_EQ(read.ShadowWidth, r.shadow_width);
-    EXPECT_EQ(read.ShadowColor, r.shadow_colour);
+    EXPECT_EQ(read.ShadowColor, r.shadow_color);
     // The stored metrics are measured again, never taken from the file.
     EXPECT_EQ(read.Metrics[0], 0);
   }

@@ -409,7 +409,7 @@ TEST(StyleRecord, VersionsAddTheShadowFields) {
   struct Row {
     int32_t version;
     size_t bytes;
-    int32_t shadow_colour, border, shadow;
+    int32_t shadow_color, border, shadow;
   };
   const size_t base = full.size() - 12;
   const Row rows[] = {{109, base, 0, 0, 0}, {110, base + 4, 0x123456, 0, 0}, {111, base + 12, 0x123456, 2, 3}};
@@ -421,7 +421,7 @@ TEST(StyleRecord, VersionsAddTheShadowFields) {
     EXPECT_EQ(read.FontSize, 20);
     EXPECT_EQ(read.FontName, Sjis("ＭＳ ゴシック"));
     EXPECT_EQ(read.DelayRatio, 256);
-    EXPECT_EQ(read.ShadowColor, r.shadow_colour) << r.version;
+    EXPECT_EQ(read.ShadowColor, r.shadow_color) << r.version;
     EXPECT_EQ(read.BorderWidth, r.border) << r.version;
     EXPECT_EQ(read.ShadowWidth, r.shadow) << r.version;
   }

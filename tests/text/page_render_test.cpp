@@ -57,16 +57,16 @@ TEST(PageRender, LinksAreUnderlinedAcrossTheirCells) {
   EXPECT_FALSE(r.Inked(2 * a.W, underline_row, 3 * a.W, underline_row + 1));
 }
 
-TEST(PageRender, ColoursResolveAgainstTheText) {
+TEST(PageRender, ColorsResolveAgainstTheText) {
   Rendered r("<FONT COLOR=#00FF00>a</FONT>b");
-  const auto inked_colour = [&](const TWdChar& g) {
+  const auto inked_color = [&](const TWdChar& g) {
     for (int32_t y = g.Rendered.Top; y < g.Rendered.Bottom; ++y)
       for (int32_t x = g.Rendered.Left; x < g.Rendered.Right; ++x)
-        if (r.word.CoverageSurface.GetPixel(x, y) == 255) return r.word.ColourSurface.GetPixel(x, y);
+        if (r.word.CoverageSurface.GetPixel(x, y) == 255) return r.word.ColorSurface.GetPixel(x, y);
     return 0xFFFFFFFFu;
   };
-  EXPECT_EQ(inked_colour(*static_cast<const TWdChar*>(r.word.Glyph(0))), 0x00FF00u);
-  EXPECT_EQ(inked_colour(*static_cast<const TWdChar*>(r.word.Glyph(1))), 0u);
+  EXPECT_EQ(inked_color(*static_cast<const TWdChar*>(r.word.Glyph(0))), 0x00FF00u);
+  EXPECT_EQ(inked_color(*static_cast<const TWdChar*>(r.word.Glyph(1))), 0u);
 }
 
 }  // namespace

@@ -14,11 +14,11 @@ std::unique_ptr<TFontPixelManager> MakeTestGlyphCache() {
 std::string Sjis(const char* utf8) { return Utf8ToCp932(utf8); }
 
 SurfacePair::SurfacePair(int32_t width, int32_t height, int32_t bits) {
-  colour.SetSize(width, height, bits);
+  color.SetSize(width, height, bits);
   coverage.SetSize(width, height, 8);
 }
 
 uint8_t SurfacePair::CoverageAt(int32_t x, int32_t y) const { return static_cast<uint8_t>(coverage.GetPixel(x, y)); }
-uint32_t SurfacePair::ColourAt(int32_t x, int32_t y) const { return colour.GetPixel(x, y); }
+uint32_t SurfacePair::ColorAt(int32_t x, int32_t y) const { return color.GetPixel(x, y); }
 
 }  // namespace orva::testing

@@ -16,11 +16,11 @@ std::string Sjis(const char* utf8);
 
 // A colour surface (32-bit) and an 8-bit coverage surface of one size.
 struct SurfacePair {
-  TDIBX colour;
+  TDIBX color;
   TDIBX coverage;
   SurfacePair(int32_t width, int32_t height, int32_t bits = 32);
   uint8_t CoverageAt(int32_t x, int32_t y) const;
-  uint32_t ColourAt(int32_t x, int32_t y) const;
+  uint32_t ColorAt(int32_t x, int32_t y) const;
 };
 
 }  // namespace orva::testing

@@ -21,7 +21,7 @@ BuiltArchiveEntry MakeBuiltEntry(std::string name, const std::string& plain, boo
   if (stored) {
     entry.data = plain;
   } else {
-    TMemoryStream packed;
+    MemoryStream packed;
     DeflateFast(BytesOf(plain), packed);
     entry.data = std::string(packed.View());
   }

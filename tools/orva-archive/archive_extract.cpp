@@ -185,7 +185,7 @@ void Extract(const std::string& path, const std::string& output_folder, ExtractM
       walk = std::move(next);
       current = &walk;
     }
-    TMemoryStream contents;
+    MemoryStream contents;
     table->ReadStoredData(*table->File(entry->index), contents);
     TVrFileCollection::InflateEntry(*table->File(entry->index), contents);
     AtomicFile file(current->fd(), entry->parts.back(), existing);

@@ -83,7 +83,7 @@ void Cat(const std::string& path, const std::string& utf8_name, std::ostream& ou
   const TVrFile* entry = table->FindFile(name);
   // Only the archive's own entries: not the sentinel, not files beside the archive.
   if (entry == nullptr || entry->Index() >= DirectoryEntryCount(*table)) ThrowFileMissing(name);
-  TMemoryStream contents;
+  MemoryStream contents;
   table->Extract(name, contents);
   out.write(contents.View().data(), static_cast<std::streamsize>(contents.Size()));
 }

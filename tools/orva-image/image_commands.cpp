@@ -15,7 +15,7 @@ namespace orva::image_tool {
 namespace {
 
 void ReadLayeredImage(const std::string& path, int32_t key, TMosaFrameList& list) {
-  TMemoryStream contents;
+  MemoryStream contents;
   contents.LoadFromFile(path);
   list.Key = key;
   list.LoadFromBytes(contents.Bytes());
@@ -85,10 +85,10 @@ void Decode(const std::string& path, int32_t key, int32_t frame_index, const std
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* alpha = picture.Alpha() ? picture.Alpha()->Row(y) : nullptr;
     for (int32_t x = 0; x < width; ++x, pixel += 4) {
-      const uint32_t colour = ValueToColor(picture, PixelValue(picture, x, y));
-      pixel[0] = static_cast<uint8_t>(ColorRed(colour));
-      pixel[1] = static_cast<uint8_t>(ColorGreen(colour));
-      pixel[2] = static_cast<uint8_t>(ColorBlue(colour));
+      const uint32_t color = ValueToColor(picture, PixelValue(picture, x, y));
+      pixel[0] = static_cast<uint8_t>(ColorRed(color));
+      pixel[1] = static_cast<uint8_t>(ColorGreen(color));
+      pixel[2] = static_cast<uint8_t>(ColorBlue(color));
       pixel[3] = alpha ? alpha[x] : 255;
     }
   }
@@ -97,7 +97,7 @@ void Decode(const std::string& path, int32_t key, int32_t frame_index, const std
 
 void Encode(const std::string& png_path, int32_t key, MosaCompression compression, int32_t quality,
             const std::string& out_path) {
-  TMemoryStream contents;
+  MemoryStream contents;
   contents.LoadFromFile(png_path);
   TMosaFrameList list(key);
   DecodePng(contents.Bytes(), list.AddFrame()->Picture, list.PixelBudget());

@@ -10,7 +10,7 @@ int32_t GeneralRandom::Below(int32_t n) {
   return static_cast<int32_t>((static_cast<int64_t>(bits) * n) >> 32);
 }
 
-TSystemFunctionManager::TSystemFunctionManager(TParamCollection& store, BuiltinServices services, uint32_t seed)
+SystemFunctionManager::SystemFunctionManager(TParamCollection& store, BuiltinServices services, uint32_t seed)
     : context_(std::make_unique<BuiltinContext>(store, std::move(services), seed)) {
   BuiltinContext* context = context_.get();
   for (auto rows : {StringFunctionRows(), NumberFunctionRows(), ArrayFunctionRows(), DateFunctionRows(),
@@ -23,7 +23,7 @@ TSystemFunctionManager::TSystemFunctionManager(TParamCollection& store, BuiltinS
   store.SetFunctions(&dispatch_);
 }
 
-TSystemFunctionManager::~TSystemFunctionManager() {
+SystemFunctionManager::~SystemFunctionManager() {
   if (context_->store.Functions() == &dispatch_) context_->store.SetFunctions(nullptr);
 }
 

@@ -110,7 +110,7 @@ std::optional<std::string> LoadAvailableFile(BuiltinContext& context, const std:
   const bool available = context.services.available ? context.services.available(name) : files->Exists(name);
   if (!available) return std::nullopt;
   try {
-    TMemoryStream bytes;
+    MemoryStream bytes;
     files->Load(bytes, name);
     return std::string(bytes.View());
   } catch (const EOrvaError&) {

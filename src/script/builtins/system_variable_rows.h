@@ -10,7 +10,7 @@
 
 namespace orva {
 
-class SystemVariableRows final : public ISystemVariableHost {
+class SystemVariableRows final : public SystemVariableHost {
  public:
   struct Row {
     // @Result and @Temp: the value every operation goes to.
