@@ -1,6 +1,9 @@
 #include "components/scene_functions.h"
 
 #include "components/scene.h"
+#include "core/limits.h"
+#include "images/mosa_collection.h"
+#include "images/mosa_frames.h"
 #include "script/builtins/system_variable_rows.h"
 #include "script/param.h"
 
@@ -76,6 +79,43 @@ bool SceneFunctions::SetItemState(const std::string& name, ItemState, const TCus
   return scene_.FindItem(name) != nullptr;
 }
 
+bool SceneFunctions::InPrimary(const std::string& name) {
+  if (name.empty()) return false;
+  const TOrvaControl* control = scene_.FindControl(name);
+  return control != nullptr && control->GetBase() == &scene_.FrontBase() && !control->IsInCabinet();
+}
+
+std::optional<std::string> SceneFunctions::ScreenImage(bool back, int32_t width, int32_t height) {
+  TOrvaBase& base = back ? scene_.BackBase() : scene_.FrontBase();
+  base.DrawDirty();
+  TDIBX& screen = base.Surface();
+  const int32_t screen_width = screen.GetWidth();
+  const int32_t screen_height = screen.GetHeight();
+  if (width <= 0) width = screen_width;
+  if (height <= 0) height = screen_height;
+  if (screen_width < 1 || screen_height < 1 || !limits::PictureFits(width, height)) return std::nullopt;
+  TMosaFrameList list;
+  TMosaFrame* frame = list.AddFrame();
+  frame->Picture.SetSize(width, height, 24);
+  // A size other than the screen's scales it, each pixel taken from the one under its centre.
+  for (int32_t y = 0; y < height; ++y) {
+    const auto sy = static_cast<int32_t>((int64_t{2} * y + 1) * screen_height / (int64_t{2} * height));
+    uint8_t* row = frame->Picture.Row(y);
+    for (int32_t x = 0; x < width; ++x) {
+      const auto sx = static_cast<int32_t>((int64_t{2} * x + 1) * screen_width / (int64_t{2} * width));
+      const uint32_t pixel = screen.GetPixel(sx, sy);
+      row[3 * x] = static_cast<uint8_t>(pixel);
+      row[3 * x + 1] = static_cast<uint8_t>(pixel >> 8);
+      row[3 * x + 2] = static_cast<uint8_t>(pixel >> 16);
+    }
+  }
+  return list.SaveToBytes(MosaCompression::Default, 0);
+}
+
+void SceneFunctions::ForgetPicture(const std::string& name) {
+  if (TMosaCollection* cache = scene_.ImageCache()) cache->Forget(name);
+}
+
 namespace {
 
 using VariableRow = SystemVariableRows::Row;
@@ -145,6 +185,15 @@ void RegisterSceneRows(SystemVariableRows& rows, TOrvaBaseList& scene) {
     }
   };
   rows.SetRow(SV_ACTIVECOMPO, active);
+  // A changed dithering switch reloads every cached picture, so both screens are drawn anew.
+  rows.SetRow(SV_CGDITHER, FlagRow([s] { return s->ImageCache() != nullptr && s->ImageCache()->Mode(); },
+                                   [s](bool v) {
+                                     TMosaCollection* cache = s->ImageCache();
+                                     if (cache == nullptr || cache->Mode() == v) return;
+                                     cache->SetMode(v);
+                                     s->Base(0).WantsFullRedraw();
+                                     s->Base(1).WantsFullRedraw();
+                                   }));
 }
 
 }  // namespace orva

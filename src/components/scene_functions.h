@@ -19,13 +19,16 @@ class SceneFunctions final : public SceneAccess {
   bool ConvertPoint(const std::string& name, bool to_screen, int32_t& x, int32_t& y) override;
   bool GetItemState(const std::string& name, ItemState state, const TCustomParam& item, bool& value) override;
   bool SetItemState(const std::string& name, ItemState state, const TCustomParam& item, bool value) override;
+  bool InPrimary(const std::string& name) override;
+  std::optional<std::string> ScreenImage(bool back, int32_t width, int32_t height) override;
+  void ForgetPicture(const std::string& name) override;
 
  private:
   TOrvaBaseList& scene_;
 };
 
 // @LClick, @RClick, @LPush, @RPush, @MouseX, @MouseY, @KeyPush, @KeyClick, @KeyRepeat, @WheelDown,
-// @WheelUp, @ActiveCompo and @SoundON answered by the scene.
+// @WheelUp, @ActiveCompo, @SoundON and @CGDither answered by the scene.
 void RegisterSceneRows(SystemVariableRows& rows, TOrvaBaseList& scene);
 
 }  // namespace orva

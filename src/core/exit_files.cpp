@@ -1,5 +1,6 @@
 #include "core/exit_files.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace orva {
@@ -19,7 +20,8 @@ std::vector<std::string>& List() {
 
 void DeleteAtExit(std::string path) {
   std::lock_guard<std::mutex> guard(ListLock());
-  List().push_back(std::move(path));
+  std::vector<std::string>& files = List();
+  if (std::find(files.begin(), files.end(), path) == files.end()) files.push_back(std::move(path));
 }
 
 std::vector<std::string> TakeFilesToDeleteAtExit() {

@@ -7,6 +7,7 @@
 
 namespace orva {
 
+// A path already listed is listed once.
 void DeleteAtExit(std::string path);
 // Hands over the list and leaves it empty.
 std::vector<std::string> TakeFilesToDeleteAtExit();

@@ -1,12 +1,20 @@
 #include "scenario/install_set.h"
 
+#include <optional>
+
 #include "core/byte_reader.h"
 #include "core/byte_writer.h"
 #include "core/error.h"
 #include "core/sjis.h"
+#include "resources/atomic_file.h"
+#include "resources/local_files.h"
+#include "resources/local_names.h"
 
 namespace orva {
 namespace {
+
+// An install set of this size is far beyond any installer's.
+constexpr uint64_t kMaxInstallSetBytes = 16 << 20;
 
 int64_t ReadValue(ByteReader& r, int32_t version) { return version < 100 ? r.I32() : r.I64(); }
 
@@ -100,6 +108,15 @@ void TOrvaInstallSet::AddName(const std::string& name) {
     if (sjis::SameTextIgnoringCase(existing, name)) return;
   }
   names.push_back(name);
+}
+
+bool AddNameToInstallSet(const std::string& folder, const std::string& name) {
+  const std::optional<std::string> path = FindLocalFile(folder, "install.dat");
+  if (!path) return false;
+  TOrvaInstallSet set = TOrvaInstallSet::Read(ReadLocalFile(*path, kMaxInstallSetBytes));
+  set.AddName(name);
+  WriteFileAtomically(*path, set.Write());
+  return true;
 }
 
 }  // namespace orva

@@ -44,4 +44,8 @@ class TOrvaInstallSet {
   std::string string_107;
 };
 
+// Adds a name to the list of the "install.dat" in folder (a local folder ending in "/") and writes
+// the file back; false when the folder has no such file. A damaged file raises EOrvaError.
+bool AddNameToInstallSet(const std::string& folder, const std::string& name);
+
 }  // namespace orva

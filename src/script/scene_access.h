@@ -31,6 +31,15 @@ class SceneAccess {
   enum class ItemState : uint8_t { kCheck, kEnabled, kVisible };
   virtual bool GetItemState(const std::string& name, ItemState state, const TCustomParam& item, bool& value) = 0;
   virtual bool SetItemState(const std::string& name, ItemState state, const TCustomParam& item, bool value) = 0;
+
+  // Whether the name names a control of the front screen that is not parked in a cabinet.
+  virtual bool InPrimary(const std::string& name) = 0;
+  // The front screen (the back one with back set), drawn, as the bytes of a one-frame 24-bit
+  // layered image of width x height (the screen's size for 0 or less; scaled when it differs).
+  // Nothing when that size is beyond the pictures a player may make.
+  virtual std::optional<std::string> ScreenImage(bool back, int32_t width, int32_t height) = 0;
+  // The picture cache lets go of the idle pictures of a file that has just been rewritten.
+  virtual void ForgetPicture(const std::string& name) = 0;
 };
 
 }  // namespace orva

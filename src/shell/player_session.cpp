@@ -17,6 +17,7 @@
 #include "resources/program_archives.h"
 #include "resources/stream.h"
 #include "scenario/command_table.h"
+#include "scenario/install_set.h"
 #include "scenario/project.h"
 #include "script/builtins/function_manager.h"
 #include "script/builtins/installed_fonts.h"
@@ -93,6 +94,8 @@ bool PlayerSession::Start() {
   builtins.available = [this](const std::string& name) {
     return project_ ? project_->EnsureAvailable(name) : files_->Exists(name);
   };
+  builtins.title_folder = folder;
+  builtins.add_installed_name = [folder](const std::string& name) { return AddNameToInstallSet(folder, name); };
   functions_ = std::make_unique<SystemFunctionManager>(*store_, std::move(builtins),
                                                        seed_.value_or(platform_.clock->TickCount()));
   RegisterClockRows(rows_, *platform_.clock, [this] { return timing_.play_time; });

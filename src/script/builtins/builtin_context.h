@@ -31,6 +31,11 @@ struct BuiltinServices {
   std::function<bool(const std::string& name)> available;
   // The scene, once the player has one.
   SceneAccess* scene = nullptr;
+  // The title folder on the local disk, where SaveScreen writes; empty when there is none.
+  std::string title_folder;
+  // Adds a name to the title folder's "install.dat" list and saves it; false when there is no
+  // such file.
+  std::function<bool(const std::string& name)> add_installed_name;
 };
 
 // The generator behind Random; any uniform generator will do, seeded once.

@@ -78,6 +78,11 @@ void SetItemState(BuiltinContext& context, FunctionCall& c) {
   context.services.scene->SetItemState(ArgStr(c, 0), kState, Arg(c, 1), ArgBool(c, 2));
 }
 
+void InPrimary(BuiltinContext& context, FunctionCall& c) {
+  const std::string name = ArgStr(c, 0);
+  c.dest.SetBool(!name.empty() && context.services.scene != nullptr && context.services.scene->InPrimary(name));
+}
+
 using State = SceneAccess::ItemState;
 
 constexpr BuiltinRow kRows[] = {
@@ -95,6 +100,7 @@ constexpr BuiltinRow kRows[] = {
     {FunctionId::kSetEnabled, SetItemState<State::kEnabled>},
     {FunctionId::kGetVisible, GetItemState<State::kVisible>},
     {FunctionId::kSetVisible, SetItemState<State::kVisible>},
+    {FunctionId::kInPrimary, InPrimary},
 };
 
 }  // namespace

@@ -2,8 +2,13 @@
 
 #include "core/encoding.h"
 #include "core/error.h"
+#include "core/exit_files.h"
+#include "core/sjis.h"
 #include "platform/url_opener.h"
+#include "resources/atomic_file.h"
 #include "resources/file_manager.h"
+#include "resources/local_files.h"
+#include "resources/local_names.h"
 #include "resources/stream.h"
 #include "script/build_parser.h"
 #include "script/builtins/builtin_args.h"
@@ -11,6 +16,7 @@
 #include "script/builtins/text_search.h"
 #include "script/orva_parser.h"
 #include "script/param_collection.h"
+#include "script/scene_access.h"
 
 namespace orva {
 namespace {
@@ -91,6 +97,79 @@ void ListSaveCaption(BuiltinContext& context, FunctionCall& c) {
   c.dest.SetInt(static_cast<int32_t>(saves.size()));
 }
 
+// Where a name of the title folder is written: the file of that name when one exists (its letter
+// case may differ), else the name with "/" between folders. Nothing for a name that would leave
+// the folder: absolute, with a drive, or with "." or ".." parts.
+std::optional<std::string> LocalPathInFolder(const std::string& folder, const std::string& name) {
+  if (name.empty() || sjis::IsPathDelimiterAt(name, 0, true) || name.find(':') != std::string::npos) {
+    return std::nullopt;
+  }
+  std::string path = folder;
+  std::string part;
+  auto take = [&](bool last) {
+    if (part.empty() || part == "." || part == "..") return false;
+    path += TryCp932ToUtf8(part).value_or(part);
+    if (!last) path += '/';
+    part.clear();
+    return true;
+  };
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (sjis::IsPathDelimiterAt(name, i, true)) {
+      if (!take(false)) return std::nullopt;
+    } else {
+      part += name[i];
+    }
+  }
+  if (!take(true)) return std::nullopt;
+  if (std::optional<std::string> existing = FindLocalFile(folder, name)) return existing;
+  return path;
+}
+
+bool HasMosExtension(const std::string& name) {
+  return name.size() >= 4 && sjis::SameTextIgnoringCase(std::string_view(name).substr(name.size() - 4), ".mos");
+}
+
+void SaveScreen(BuiltinContext& context, FunctionCall& c) {
+  c.dest.SetBool(false);
+  const BuiltinServices& services = context.services;
+  const std::string name = ArgStr(c, 0);
+  if (services.scene == nullptr || services.title_folder.empty() || !IsDirectory(services.title_folder)) return;
+  if (!HasMosExtension(name)) return;
+  const bool in_memory = name.size() >= 4 && sjis::SameTextIgnoringCase(std::string_view(name).substr(0, 4), "mem:");
+  std::optional<std::string> path;
+  if (!in_memory) {
+    path = LocalPathInFolder(services.title_folder, name);
+    if (!path) return;
+  } else if (services.files == nullptr || services.files->SourceCount() == 0) {
+    return;
+  }
+  const std::optional<std::string> image = services.scene->ScreenImage(ArgBool(c, 3), ArgInt(c, 1), ArgInt(c, 2));
+  if (!image) return;
+  if (in_memory) {
+    // The in-memory files live in the first source; a second save under a name replaces the first.
+    TVrFileCollection& memory_files = *services.files->Source(0);
+    TVrFile* entry = memory_files.FindFile(name);
+    if (entry == nullptr || !entry->memory) entry = memory_files.AddMemoryEntry(name);
+    entry->memory->Clear();
+    entry->memory->Write(image->data(), static_cast<int64_t>(image->size()));
+    entry->memory->SetPosition(0);
+    entry->size = static_cast<int64_t>(image->size());
+    services.files->ForgetCached(name);
+  } else {
+    WriteFileAtomically(*path, *image);
+    if (services.files != nullptr) services.files->ForgetCached(name);
+  }
+  services.scene->ForgetPicture(name);
+  c.dest.SetBool(true);
+  if (in_memory) return;
+  const int32_t register_as = ArgInt(c, 4);
+  if (register_as == 1) {
+    DeleteAtExit(*path);
+  } else if (register_as == 2) {
+    c.dest.SetBool(services.add_installed_name && services.add_installed_name(name));
+  }
+}
+
 constexpr BuiltinRow kRows[] = {
     {FunctionId::kGetSaveCaption, GetSaveCaption},
     {FunctionId::kVarExists, VarExists},
@@ -100,6 +179,7 @@ constexpr BuiltinRow kRows[] = {
     {FunctionId::kListSaveCaption, ListSaveCaption},
     {FunctionId::kOpenUrl, OpenUrl},
     {FunctionId::kCalc, Calc},
+    {FunctionId::kSaveScreen, SaveScreen},
 };
 
 }  // namespace
