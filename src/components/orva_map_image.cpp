@@ -49,7 +49,7 @@ const PropertyRows& TOrvaMapImage::ClassRows() {
                                                   Row<PR_AUTOSCRAP, &C::GetAutoScrap, &C::SetAutoScrap>(),
                                                   Row<PR_RCLICKSCRAP, &C::GetRClickScrap, &C::SetRClickScrap>(),
                                                   Row<PR_PAUSED, &C::GetPaused, &C::SetPaused>(),
-                                                  Row<PR_REPEAT, &C::GetRepeat, &C::SetRepeat>(),
+                                                  Row<PR_REPEAT, &C::GetRepeat, nullptr>(),
                                                   Row<PR_ONMAPIN, &C::GetOnMapIn, &C::SetOnMapIn>(),
                                                   Row<PR_ONMAPOUT, &C::GetOnMapOut, &C::SetOnMapOut>(),
                                                   Row<PR_ONSELECT, &C::GetOnSelect, &C::SetOnSelect>(),

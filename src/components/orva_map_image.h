@@ -45,7 +45,6 @@ class TOrvaMapImage : public TOrvaControl {
   void SetPaused(bool v) { paused_ = v; }
   // The source and hover pictures always loop.
   bool GetRepeat() const { return true; }
-  void SetRepeat(bool) {}
 #define ORVA_MAP_EVENT(Name, field)               \
   std::string Get##Name() const { return field; } \
   void Set##Name(std::string v) { field = std::move(v); }

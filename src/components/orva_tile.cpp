@@ -17,7 +17,7 @@ const PropertyRows& TOrvaTile::ClassRows() {
   static const PropertyRows rows = ExtendRows(TOrvaCustomImages::ClassRows(), LT_TILE,
                                               {
                                                   Row<PR_SOURCE, &C::GetSource, &C::SetSource>(),
-                                                  Row<PR_REPEAT, &C::GetRepeat, &C::SetRepeat>(),
+                                                  Row<PR_REPEAT, &C::GetRepeat, nullptr>(),
                                                   Row<PR_SCROLLX, &C::GetScrollX, &C::SetScrollX>(),
                                                   Row<PR_SCROLLY, &C::GetScrollY, &C::SetScrollY>(),
                                                   Row<PR_DISTANCEX, &C::GetDistanceX, &C::SetDistanceX>(),

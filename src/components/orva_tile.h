@@ -23,7 +23,6 @@ class TOrvaTile : public TOrvaCustomImages {
   void SetSource(std::string v);
   // A tile always repeats its animation.
   bool GetRepeat() const override { return true; }
-  void SetRepeat(bool) {}
   int32_t GetScrollX() const override { return scroll_x_; }
   int32_t GetScrollY() const override { return scroll_y_; }
   void SetScrollX(int32_t v);

@@ -2,6 +2,9 @@
 
 #include "components/orva_box.h"
 #include "components/orva_cabinet.h"
+#include "components/orva_images.h"
+#include "components/orva_map_image.h"
+#include "components/orva_tile.h"
 #include "components/scene.h"
 #include "core/error.h"
 #include "scenario/event_queue.h"
@@ -26,6 +29,9 @@ TEST(PropertyTableTest, ConcreteTypesCoverExactlyTheirColumns) {
   // Building the rows checks them against the table; a mismatch throws.
   EXPECT_NO_THROW(TOrvaBox::ClassRows());
   EXPECT_NO_THROW(TOrvaCabinet::ClassRows());
+  EXPECT_NO_THROW(TOrvaImages::ClassRows());
+  EXPECT_NO_THROW(TOrvaTile::ClassRows());
+  EXPECT_NO_THROW(TOrvaMapImage::ClassRows());
 }
 
 TEST_F(PropertiesTest, AbsentPropertiesReadTheirTableValueAndIgnoreWrites) {

@@ -70,7 +70,7 @@ TEST_F(TileTest, PeriodsAndScrollShiftThePatternInBothDrawingPaths) {
 
 TEST_F(TileTest, ATileWithoutPictureOrSizeDrawsNothingAndAlwaysRepeats) {
   EXPECT_TRUE(tile->GetRepeat());
-  tile->SetRepeat(false);
+  SetPropValue(*tile, PR_REPEAT, PropertyValue::Flag(false));
   EXPECT_TRUE(tile->GetRepeat());
   tile->SetSource("none.txt");
   Turn(16);
