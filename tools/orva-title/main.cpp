@@ -19,10 +19,20 @@ const char kHelp[] =
     "       orva-title describe orva.opb\n"
     "\n"
     "build makes the title folder OUT from the source folder SRC: SRC/project.txt becomes\n"
-    "OUT/orva.opb, every NAME.page listing (the form orva-page dis prints) becomes NAME.osb, and\n"
-    "every other file is copied as it is, keeping sub-folders. With --pack everything but orva.opb\n"
+    "OUT/orva.opb, every NAME.page listing (the form orva-page dis prints) becomes NAME.osb, every\n"
+    "NAME.picture listing a layered image NAME.mos, every NAME.regions listing a map file NAME.map,\n"
+    "and every other file is copied as it is, keeping sub-folders. With --pack everything but orva.opb\n"
     "goes into the archive OUT/game.dat instead. OUT is replaced as a whole: the new folder is made\n"
     "beside it and takes its place in one step. OUT may not lie inside SRC.\n"
+    "\n"
+    "A picture listing (one statement a line, '#' starts a comment):\n"
+    "  size W H [alpha]     first; with alpha every pixel starts transparent, else black\n"
+    "  frame [DELAY]        starts a frame shown DELAY ms (default 100)\n"
+    "  fill X Y W H COLOR   COLOR is RRGGBB, or RRGGBBAA with alpha\n"
+    "A regions listing, one region a line in the map's order:\n"
+    "  rect NAME L T R B | ellipse NAME L T R B | polygon NAME X Y X Y ...\n"
+    "  (rectangles and ellipses hold their right and bottom edges)\n"
+    "\n"
     "describe prints a project file in the form of project.txt.\n";
 
 void Run(const std::vector<std::string>& args) {

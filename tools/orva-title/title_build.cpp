@@ -6,6 +6,7 @@
 #include "authoring/page_listing.h"
 #include "authoring/project_source.h"
 #include "core/error.h"
+#include "picture_source.h"
 #include "resources/atomic_file.h"
 #include "resources/atomic_folder.h"
 #include "resources/folder_archive.h"
@@ -16,7 +17,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char kPageSuffix[] = ".page";
+// Source files written as text and the files they become: a listing's name with its suffix
+// replaced, built by its function.
+struct TextSource {
+  std::string_view suffix;
+  std::string_view built_suffix;
+  std::string (*build)(std::string_view listing);
+};
+
+std::string BuildPage(std::string_view listing) { return WritePageRecord(AssemblePage(listing)); }
+
+constexpr TextSource kTextSources[] = {
+    {".page", ".osb", BuildPage},
+    {".picture", ".mos", BuildPicture},
+    {".regions", ".map", BuildMap},
+};
 
 // Whether inner is outer or lies below it.
 bool IsWithin(const fs::path& inner, const fs::path& outer) {
@@ -38,10 +53,14 @@ void BuildLoose(const fs::path& source, const fs::path& output) {
     std::string name = relative.string();
     fs::create_directories((output / relative).parent_path());
     const std::string bytes = ReadLocalFile(it->path().string());
-    if (name.size() > sizeof(kPageSuffix) - 1 && name.ends_with(kPageSuffix)) {
-      name.resize(name.size() - (sizeof(kPageSuffix) - 1));
+    const TextSource* text = nullptr;
+    for (const TextSource& candidate : kTextSources) {
+      if (name.size() > candidate.suffix.size() && name.ends_with(candidate.suffix)) text = &candidate;
+    }
+    if (text != nullptr) {
+      name.resize(name.size() - text->suffix.size());
       try {
-        WriteFileAtomically((output / (name + ".osb")).string(), WritePageRecord(AssemblePage(bytes)));
+        WriteFileAtomically((output / (name + std::string(text->built_suffix))).string(), text->build(bytes));
       } catch (const EOrvaError& e) {
         throw EOrvaError(it->path().string() + ": " + e.what());
       }
