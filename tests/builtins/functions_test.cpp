@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "builtins_support.h"
 #include "core/byte_reader.h"
@@ -217,7 +218,8 @@ TEST(ArrayFunctions, UnboundArgumentsRaiseTheirMessages) {
 }
 
 // Every function, with every number of arguments up to 8, given empty, extreme, unbound and array
-// arguments: errors are allowed, faults are not (the sanitizer build checks this).
+// arguments: a call either raises a scenario error with a message, or leaves its destination of the
+// type it had; ids beyond the table do nothing. Faults are checked by the sanitizer build.
 TEST(AllFunctions, NoArgumentMakesAFunctionFault) {
   BuiltinsFixture f;
   TCustomParam& grid = f.Var("grid", PT_STR);
@@ -272,16 +274,36 @@ TEST(AllFunctions, NoArgumentMakesAFunctionFault) {
         for (size_t k = 0; k < count; ++k) args.push_back(makers[(m + k) % makers.size()](static_cast<int>(k + m)));
         for (uint8_t type = PT_INT; type <= PT_STR; ++type) {
           std::unique_ptr<TCustomParam> dest = NewParam(type);
+          dest->SetStr("7");
+          const std::string before = dest->GetStr();
           FunctionCall call{f.store, *dest, args};
           try {
             f.functions->Dispatch().Call(id, call);
-          } catch (const EOrvaError&) {
+          } catch (const EOrvaError& e) {
+            EXPECT_NE(std::string_view(e.what()), "") << "function " << id << " with " << count << " arguments";
+            continue;
+          }
+          EXPECT_EQ(dest->VarType(), type) << "function " << id << " retyped its destination";
+          if (id >= kFunctionCount) {
+            EXPECT_EQ(dest->GetStr(), before) << "id " << id << " beyond the table wrote";
           }
         }
       }
     }
   }
-  SUCCEED();
+}
+
+// The player registers a body for every function of the table, but for those whose layers (the
+// window, menus, screen capture) are not built yet.
+TEST(AllFunctions, EveryFunctionHasABody) {
+  BuiltinsFixture f;
+  const std::set<std::string_view> not_yet = {"IndexOfMenu", "GetDisplayMode", "SetWallPaper", "InPrimary",
+                                              "SaveScreen"};
+  for (int id = 0; id < kFunctionCount; ++id) {
+    if (not_yet.contains(FunctionById(id)->name)) continue;
+    EXPECT_TRUE(f.functions->Dispatch().HasHandler(id)) << FunctionById(id)->name << " has no body";
+  }
+  EXPECT_FALSE(f.functions->Dispatch().HasHandler(kFunctionCount));
 }
 
 }  // namespace

@@ -82,13 +82,24 @@ TEST(InstallSet, WritesTheNewestLayoutWithEveryFieldKept) {
 
 TEST(InstallSet, DamagedFilesAreRefused) {
   const std::string good = HandBuiltInstallSet(107);
-  EXPECT_THROW(TOrvaInstallSet::Read(good.substr(0, good.size() - 1)), EOrvaError);
-  EXPECT_THROW(TOrvaInstallSet::Read("isx07"), EOrvaError);
   // An entry count far beyond the data is refused before anything is allocated.
   std::string huge = good;
   const size_t count_at = 5 + 4 + 12 + 3 * 5 + 1 + 5 + 1;
   huge[count_at + 3] = 0x7F;
-  EXPECT_THROW(TOrvaInstallSet::Read(huge), EOrvaError);
+  const std::pair<std::string, std::string> cases[] = {
+      {good.substr(0, good.size() - 1),
+       "damaged data: 1 bytes needed at offset " + std::to_string(good.size() - 1) + ", only 0 left"},
+      {"isx07", "install.dat: the version \"x07\" is not a number"},
+      {huge, "install.dat: 2130706434 entries do not fit the file"},
+  };
+  for (const auto& [bytes, message] : cases) {
+    try {
+      TOrvaInstallSet::Read(bytes);
+      ADD_FAILURE() << message;
+    } catch (const EOrvaError& e) {
+      EXPECT_EQ(std::string(e.what()), message);
+    }
+  }
 }
 
 }  // namespace

@@ -28,14 +28,25 @@ TEST(CommandLine, AcceptsTheRunOptionsAndOneTitle) {
 }
 
 TEST(CommandLine, RefusesBadUsageWithAMessage) {
-  const std::vector<std::vector<std::string>> bad = {
-      {"--frame-ms", "0"}, {"--frame-ms", "1001"}, {"--frames", "-1"}, {"--frames", "12x"}, {"--frames"}, {"--bogus"},
-      {"a", "b"},          {"--headless=yes"},     {"--disc"},         {"--disc="},
+  const std::pair<std::vector<std::string>, std::string> bad[] = {
+      {{"--frame-ms", "0"}, "--frame-ms must be a whole number from 1 to 1000, not '0'"},
+      {{"--frame-ms", "1001"}, "--frame-ms must be a whole number from 1 to 1000, not '1001'"},
+      {{"--frames", "-1"}, "--frames must be a whole number from 0 to 2147483647, not '-1'"},
+      {{"--frames", "12x"}, "--frames must be a whole number from 0 to 2147483647, not '12x'"},
+      {{"--frames"}, "--frames needs a value"},
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"a", "b"}, "more than one title given ('b')"},
+      {{"--headless=yes"}, "--headless takes no value"},
+      {{"--disc"}, "--disc needs a folder"},
+      {{"--disc="}, "--disc needs a folder"},
+      {{"--screenshot", "0:x.png"}, "--screenshot needs F:OUT.png with a frame turn from 1, not '0:x.png'"},
+      {{"--seed", "-3"}, "--seed must be a whole number from 0 to 4294967295, not '-3'"},
+      {{"--clock", "2026-13-01"}, "--clock must be a local time YYYY-MM-DDTHH:MM:SS, not '2026-13-01'"},
   };
-  for (const auto& args : bad) {
+  for (const auto& [args, message] : bad) {
     auto parsed = ParseCommandLine(args);
     ASSERT_TRUE(std::holds_alternative<CommandLineError>(parsed)) << args[0];
-    EXPECT_FALSE(std::get<CommandLineError>(parsed).message.empty());
+    EXPECT_EQ(std::get<CommandLineError>(parsed).message, message);
   }
 }
 
