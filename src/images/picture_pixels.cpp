@@ -9,31 +9,6 @@
 
 namespace orva {
 
-bool IsPictureBitCount(int32_t bits) {
-  switch (bits) {
-    case 1:
-    case 4:
-    case 8:
-    case 15:
-    case 16:
-    case 24:
-    case 32:
-      return true;
-    default:
-      return false;
-  }
-}
-
-size_t PaddedRowBytes(int32_t width, int32_t bits) {
-  const int64_t storage_bits = bits == 15 ? 16 : bits;
-  return static_cast<size_t>((int64_t{width} * storage_bits + 31) / 32 * 4);
-}
-
-size_t PackedRowBytes(int32_t width, int32_t bits) {
-  const int64_t storage_bits = bits == 15 ? 16 : bits;
-  return static_cast<size_t>((int64_t{width} * storage_bits + 7) / 8);
-}
-
 void SizePicture(TDIBSurface& picture, int32_t width, int32_t height, int32_t bits) {
   if (!IsPictureBitCount(bits)) throw EOrvaError("unsupported bit count " + std::to_string(bits));
   if (!limits::PictureFits(width, height)) {
@@ -43,58 +18,11 @@ void SizePicture(TDIBSurface& picture, int32_t width, int32_t height, int32_t bi
 }
 
 uint32_t PixelValue(const TDIBSurface& picture, int32_t x, int32_t y) {
-  const uint8_t* row = picture.Row(y);
-  switch (picture.BitCount()) {
-    case 1:
-      return (row[x >> 3] >> (7 - (x & 7))) & 1;
-    case 4:
-      return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF;
-    case 8:
-      return row[x];
-    case 15:
-    case 16:
-      return static_cast<uint32_t>(row[x * 2] | (row[x * 2 + 1] << 8));
-    case 24:
-      return static_cast<uint32_t>(row[x * 3] | (row[x * 3 + 1] << 8) | (row[x * 3 + 2] << 16));
-    default: {
-      uint32_t v;
-      std::memcpy(&v, row + x * 4, 4);
-      return v;
-    }
-  }
+  return ReadStoredPixel(picture.Row(y), x, picture.StorageBitCount());
 }
 
 void SetPixelValue(TDIBSurface& picture, int32_t x, int32_t y, uint32_t value) {
-  uint8_t* row = picture.Row(y);
-  switch (picture.BitCount()) {
-    case 1: {
-      const uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
-      row[x >> 3] = static_cast<uint8_t>((value & 1) ? (row[x >> 3] | bit) : (row[x >> 3] & ~bit));
-      break;
-    }
-    case 4: {
-      uint8_t& b = row[x >> 1];
-      b = (x & 1) ? static_cast<uint8_t>((b & 0xF0) | (value & 0xF))
-                  : static_cast<uint8_t>((b & 0x0F) | ((value & 0xF) << 4));
-      break;
-    }
-    case 8:
-      row[x] = static_cast<uint8_t>(value);
-      break;
-    case 15:
-    case 16:
-      row[x * 2] = static_cast<uint8_t>(value);
-      row[x * 2 + 1] = static_cast<uint8_t>(value >> 8);
-      break;
-    case 24:
-      row[x * 3] = static_cast<uint8_t>(value);
-      row[x * 3 + 1] = static_cast<uint8_t>(value >> 8);
-      row[x * 3 + 2] = static_cast<uint8_t>(value >> 16);
-      break;
-    default:
-      std::memcpy(row + x * 4, &value, 4);
-      break;
-  }
+  WriteStoredPixel(picture.Row(y), x, picture.StorageBitCount(), value);
 }
 
 void FillPicture(TDIBSurface& picture, uint32_t value) {

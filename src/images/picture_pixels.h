@@ -6,14 +6,9 @@
 #include <cstdint>
 
 #include "render/dib_surface.h"
+#include "render/pixel_store.h"
 
 namespace orva {
-
-bool IsPictureBitCount(int32_t bits);
-// Bytes of one padded row.
-size_t PaddedRowBytes(int32_t width, int32_t bits);
-// Bytes of one unpadded row of width pixels (15-bit pixels take 16 bits).
-size_t PackedRowBytes(int32_t width, int32_t bits);
 
 // Sizes the picture after checking the bit count and the picture caps (EOrvaError otherwise).
 void SizePicture(TDIBSurface& picture, int32_t width, int32_t height, int32_t bits);

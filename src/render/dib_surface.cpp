@@ -2,30 +2,13 @@
 
 #include "core/error.h"
 #include "core/limits.h"
+#include "render/pixel_store.h"
 
 namespace orva {
 
 namespace {
 
-int32_t NormalBits(int32_t bits) {
-  switch (bits) {
-    case 1:
-    case 4:
-    case 8:
-    case 15:
-    case 16:
-    case 24:
-    case 32:
-      return bits;
-    default:
-      return 32;
-  }
-}
-
-int32_t RowBytesFor(int32_t width, int32_t bits) {
-  const int64_t storage = bits == 15 ? 16 : bits;
-  return static_cast<int32_t>((int64_t{width} * storage + 31) / 32 * 4);
-}
+int32_t NormalBits(int32_t bits) { return IsPictureBitCount(bits) ? bits : 32; }
 
 }  // namespace
 
@@ -36,7 +19,7 @@ void TDIBSurface::Allocate(int32_t width, int32_t height, int32_t bits) {
     throw EOrvaError("picture size " + std::to_string(width) + " x " + std::to_string(height) + " is out of range");
   }
   bits = NormalBits(bits);
-  const int32_t row_bytes = RowBytesFor(width, bits);
+  const auto row_bytes = static_cast<int32_t>(PaddedRowBytes(width, bits));
   auto pixels = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(row_bytes) * static_cast<size_t>(height));
   pixels_ = std::move(pixels);
   width_ = width;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "render/picture_convert.h"
+#include "render/pixel_store.h"
 
 namespace orva {
 
@@ -54,61 +55,12 @@ uint32_t TDIBX::GetBlueMask() const {
 
 uint32_t TDIBX::GetPixel(int32_t x, int32_t y) const {
   if (x < 0 || y < 0 || x >= Width || y >= Height || x >= bitmap_->Width() || y >= bitmap_->Height()) return 0;
-  const uint8_t* row = bitmap_->Row(y);
-  switch (bitmap_->StorageBitCount()) {
-    case 1:
-      return (row[x >> 3] >> (7 - (x & 7))) & 1;
-    case 4:
-      return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
-    case 8:
-      return row[x];
-    case 16: {
-      uint16_t v;
-      std::memcpy(&v, row + x * 2, 2);
-      return v;
-    }
-    case 24:
-      return uint32_t{row[x * 3]} | uint32_t{row[x * 3 + 1]} << 8 | uint32_t{row[x * 3 + 2]} << 16;
-    default: {
-      uint32_t v;
-      std::memcpy(&v, row + x * 4, 4);
-      return v;
-    }
-  }
+  return ReadStoredPixel(bitmap_->Row(y), x, bitmap_->StorageBitCount());
 }
 
 void TDIBX::SetPixel(int32_t x, int32_t y, uint32_t value) {
   if (x < 0 || y < 0 || x >= Width || y >= Height || x >= bitmap_->Width() || y >= bitmap_->Height()) return;
-  uint8_t* row = bitmap_->Row(y);
-  switch (bitmap_->StorageBitCount()) {
-    case 1: {
-      const auto bit = static_cast<uint8_t>(0x80 >> (x & 7));
-      row[x >> 3] = static_cast<uint8_t>((value & 1) ? row[x >> 3] | bit : row[x >> 3] & ~bit);
-      break;
-    }
-    case 4: {
-      uint8_t& b = row[x >> 1];
-      b = (x & 1) ? static_cast<uint8_t>((b & 0xF0) | (value & 15))
-                  : static_cast<uint8_t>((b & 0x0F) | (value & 15) << 4);
-      break;
-    }
-    case 8:
-      row[x] = static_cast<uint8_t>(value);
-      break;
-    case 16: {
-      const auto v = static_cast<uint16_t>(value);
-      std::memcpy(row + x * 2, &v, 2);
-      break;
-    }
-    case 24:
-      row[x * 3] = static_cast<uint8_t>(value);
-      row[x * 3 + 1] = static_cast<uint8_t>(value >> 8);
-      row[x * 3 + 2] = static_cast<uint8_t>(value >> 16);
-      break;
-    default:
-      std::memcpy(row + x * 4, &value, 4);
-      break;
-  }
+  WriteStoredPixel(bitmap_->Row(y), x, bitmap_->StorageBitCount(), value);
 }
 
 void TDIBX::SetSize(int32_t width, int32_t height, int32_t bits) {
