@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/error.h"
+#include "resources/file_io.h"
 
 namespace orva {
 namespace {
@@ -89,13 +90,7 @@ AtomicFile::~AtomicFile() {
 }
 
 void AtomicFile::Write(std::string_view bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) Fail("write");
-    done += static_cast<size_t>(n);
-  }
+  if (!WriteAll(fd_, bytes)) Fail("write");
 }
 
 void AtomicFile::Commit() {

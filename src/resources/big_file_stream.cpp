@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "core/error.h"
+#include "resources/file_io.h"
 #include "resources/local_names.h"
 
 namespace orva {
@@ -114,12 +115,11 @@ int64_t TQnBigFileStream::Read(void* buffer, int64_t count) {
     const int64_t index = position_ / kVolumeSize;
     if (index >= static_cast<int64_t>(volumes_.size())) break;
     const int64_t piece = PieceInVolume(position_, count - done);
-    const ssize_t n = ::pread(volumes_[static_cast<size_t>(index)].fd, static_cast<char*>(buffer) + done,
-                              static_cast<size_t>(piece), position_ % kVolumeSize);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    const int64_t n = ReadAt(volumes_[static_cast<size_t>(index)].fd, static_cast<char*>(buffer) + done, piece,
+                             position_ % kVolumeSize);
     done += n;
     position_ += n;
+    if (n < piece) break;
   }
   return done;
 }
@@ -130,12 +130,11 @@ int64_t TQnBigFileStream::Write(const void* buffer, int64_t count) {
     const int64_t index = position_ / kVolumeSize;
     if (index > 9999 || !EnsureVolume(static_cast<int>(index))) break;
     const int64_t piece = PieceInVolume(position_, count - done);
-    const ssize_t n = ::pwrite(volumes_[static_cast<size_t>(index)].fd, static_cast<const char*>(buffer) + done,
-                               static_cast<size_t>(piece), position_ % kVolumeSize);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    const int64_t n = WriteAt(volumes_[static_cast<size_t>(index)].fd, static_cast<const char*>(buffer) + done, piece,
+                              position_ % kVolumeSize);
     done += n;
     position_ += n;
+    if (n < piece) break;
   }
   return done;
 }

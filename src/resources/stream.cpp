@@ -10,6 +10,7 @@
 #include <new>
 
 #include "core/error.h"
+#include "resources/file_io.h"
 
 namespace orva {
 
@@ -172,27 +173,14 @@ FileStream::~FileStream() {
 }
 
 int64_t FileStream::Read(void* buffer, int64_t count) {
-  int64_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::pread(fd_, static_cast<char*>(buffer) + done, static_cast<size_t>(count - done), position_);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += n;
-    position_ += n;
-  }
+  const int64_t done = ReadAt(fd_, buffer, count, position_);
+  position_ += done;
   return done;
 }
 
 int64_t FileStream::Write(const void* buffer, int64_t count) {
-  int64_t done = 0;
-  while (done < count) {
-    const ssize_t n =
-        ::pwrite(fd_, static_cast<const char*>(buffer) + done, static_cast<size_t>(count - done), position_);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += n;
-    position_ += n;
-  }
+  const int64_t done = WriteAt(fd_, buffer, count, position_);
+  position_ += done;
   return done;
 }
 
