@@ -127,8 +127,7 @@ namespace {
 
 void CopyFamily(TCustomDIBX& dst, int32_t x, int32_t y, TCustomDIBX& source, const TRect& src_rect, bool mirror_h,
                 bool mirror_v, TCustomDIBX* mask, const CopyOp& op) {
-  TRect bounds = source.GetBounds();
-  if (mask) bounds = Intersect(bounds, mask->GetBounds());
+  const TRect bounds = SourceBounds(source, mask);
   CopySpan span;
   if (!ClipCopy(EffectiveClip(dst), x, y, src_rect, bounds, mirror_h, mirror_v, span)) return;
   RunCopy(dst, source, mask, span, op);

@@ -210,6 +210,10 @@ void FastStretchRows(const FastSurfaces& fast, const StretchSpan& span, const Co
 
 TRect EffectiveClip(const TCustomDIBX& surface) { return Intersect(surface.GetClipRect(), surface.GetBounds()); }
 
+TRect SourceBounds(const TCustomDIBX& source, const TCustomDIBX* mask) {
+  return mask ? Intersect(source.GetBounds(), mask->GetBounds()) : source.GetBounds();
+}
+
 ChannelMasks MasksOf(const TCustomDIBX& surface) {
   return ChannelMasks{surface.GetRedMask(), surface.GetGreenMask(), surface.GetBlueMask()};
 }

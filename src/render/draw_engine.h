@@ -23,6 +23,8 @@ struct CopyOp {
 
 // The clip rectangle limited to the surface: what an operation may touch.
 TRect EffectiveClip(const TCustomDIBX& surface);
+// Where a source (and its mask, when given) holds pixels: what an operation may read.
+TRect SourceBounds(const TCustomDIBX& source, const TCustomDIBX* mask);
 ChannelMasks MasksOf(const TCustomDIBX& surface);
 // The key a keyed operation uses: the source's ColorKey when asked for and set, else none.
 int64_t SourceKey(const TCustomDIBX& source, bool keyed);

@@ -18,10 +18,8 @@ void RotateZoom(TCustomDIBX& dst, int32_t x, int32_t y, int32_t zoom_x, int32_t 
   if (zoom_x <= 0 || zoom_y <= 0) return;
   const std::optional<CopyOp> op = ModeOp(alpha, mask != nullptr, SourceKey(source, keyed));
   if (!op) return;
-  TRect bounds = source.GetBounds();
-  if (mask) bounds = Intersect(bounds, mask->GetBounds());
   // Sampling stays inside the part of the source rectangle that the surfaces hold.
-  const TRect readable = Intersect(src_rect, bounds);
+  const TRect readable = Intersect(src_rect, SourceBounds(source, mask));
   if (readable.IsEmpty()) return;
   const int64_t width = src_rect.Width();
   const int64_t height = src_rect.Height();

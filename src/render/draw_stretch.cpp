@@ -12,8 +12,7 @@ namespace {
 
 void StretchFamily(TCustomDIBX& dst, const TRect& dst_rect, TCustomDIBX& source, const TRect& src_rect, bool mirror_h,
                    bool mirror_v, TCustomDIBX* mask, const CopyOp& op) {
-  TRect bounds = source.GetBounds();
-  if (mask) bounds = Intersect(bounds, mask->GetBounds());
+  const TRect bounds = SourceBounds(source, mask);
   StretchSpan span;
   if (!ClipStretch(EffectiveClip(dst), dst_rect, src_rect, bounds, mirror_h, mirror_v, span)) return;
   RunStretch(dst, source, mask, span, op);

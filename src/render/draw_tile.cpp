@@ -56,9 +56,7 @@ void PatternZoom(TCustomDIBX& dst, const TRect& dst_rect, TCustomDIBX& source, c
   if (zoom_x <= 0 || zoom_y <= 0) return;
   const std::optional<CopyOp> op = ModeOp(alpha, mask != nullptr, SourceKey(source, keyed));
   if (!op) return;
-  TRect bounds = source.GetBounds();
-  if (mask) bounds = Intersect(bounds, mask->GetBounds());
-  const TRect readable = Intersect(src_rect, bounds);
+  const TRect readable = Intersect(src_rect, SourceBounds(source, mask));
   if (readable.IsEmpty()) return;
   const TRect area = Intersect(dst_rect, EffectiveClip(dst));
   if (area.IsEmpty()) return;
