@@ -41,6 +41,20 @@ bool CharIs(std::string_view text, const std::vector<bool>& trail, size_t i, cha
   return text[i] == c && !trail[i];
 }
 
+// The first single-byte c at or after from, if any.
+std::optional<size_t> FirstChar(std::string_view text, const std::vector<bool>& trail, char c, size_t from = 0) {
+  for (size_t i = from; i < text.size(); ++i)
+    if (CharIs(text, trail, i, c)) return i;
+  return std::nullopt;
+}
+
+// The last single-byte c, if any.
+std::optional<size_t> LastChar(std::string_view text, const std::vector<bool>& trail, char c) {
+  for (size_t i = text.size(); i-- > 0;)
+    if (CharIs(text, trail, i, c)) return i;
+  return std::nullopt;
+}
+
 bool HasOperatorChar(std::string_view text) {
   const std::vector<bool> trail = TrailMask(text);
   for (size_t i = 0; i < text.size(); ++i)
@@ -253,13 +267,7 @@ std::string TBuildOrvaParser::ReplaceCalls(std::string text, int depth) {
 std::string TBuildOrvaParser::ReplaceSubscripts(std::string text, int depth) {
   for (;;) {
     const std::vector<bool> trail = TrailMask(text);
-    std::optional<size_t> open;
-    for (size_t i = text.size(); i-- > 0;) {
-      if (CharIs(text, trail, i, '[')) {
-        open = i;
-        break;
-      }
-    }
+    const std::optional<size_t> open = LastChar(text, trail, '[');
     if (!open) return text;
     const auto p = PreviousNonBlank(text, *open);
     if (!p || (!trail[*p] && IsOperatorChar(text[*p]))) SyntaxError();
@@ -268,13 +276,7 @@ std::string TBuildOrvaParser::ReplaceSubscripts(std::string text, int depth) {
            (trail[name_begin - 1] || (!IsBlank(text[name_begin - 1]) && !IsOperatorChar(text[name_begin - 1]))))
       --name_begin;
     const std::string name = text.substr(name_begin, *p + 1 - name_begin);
-    std::optional<size_t> close;
-    for (size_t i = *open + 1; i < text.size(); ++i) {
-      if (CharIs(text, trail, i, ']')) {
-        close = i;
-        break;
-      }
-    }
+    const std::optional<size_t> close = FirstChar(text, trail, ']', *open + 1);
     if (!close) SyntaxError();
     const std::string inner = Trim(std::string_view(text).substr(*open + 1, *close - *open - 1));
     if (inner.empty()) throw EOrvaError("配列の添え字が不正です");
@@ -297,16 +299,9 @@ std::string TBuildOrvaParser::ReplaceSubscripts(std::string text, int depth) {
 std::string TBuildOrvaParser::ReplaceGroups(std::string text, int depth) {
   for (;;) {
     const std::vector<bool> trail = TrailMask(text);
-    std::optional<size_t> open;
-    for (size_t i = text.size(); i-- > 0;) {
-      if (CharIs(text, trail, i, '(')) {
-        open = i;
-        break;
-      }
-    }
+    const std::optional<size_t> open = LastChar(text, trail, '(');
     if (!open) {
-      for (size_t i = 0; i < text.size(); ++i)
-        if (CharIs(text, trail, i, ')')) SyntaxError();
+      if (FirstChar(text, trail, ')')) SyntaxError();
       return text;
     }
     const auto close = Matching(text, trail, *open, '(', ')');
