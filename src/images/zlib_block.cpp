@@ -1,6 +1,5 @@
 #include "images/zlib_block.h"
 
-#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 
 #include "core/error.h"
 #include "core/limits.h"
+#include "resources/zlib_codec.h"
 
 namespace orva {
 
@@ -20,15 +20,6 @@ size_t InflateCapFor(size_t compressed_size) {
 }
 
 namespace {
-
-struct FreeDecompressor {
-  void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
-};
-
-libdeflate_decompressor* Decompressor() {
-  thread_local std::unique_ptr<libdeflate_decompressor, FreeDecompressor> decompressor(libdeflate_alloc_decompressor());
-  return decompressor.get();
-}
 
 // zlib's streaming inflate, for streams that whole-buffer inflate refuses: longer than wanted
 // (only the front is needed) or ending early.
@@ -72,12 +63,8 @@ InflatedBytes InflateStreaming(std::span<const uint8_t> compressed, size_t wante
 }  // namespace
 
 bool InflateWhole(std::span<const uint8_t> compressed, std::span<uint8_t> out) {
-  libdeflate_decompressor* decompressor = Decompressor();
-  if (decompressor == nullptr) return false;
   size_t produced = 0;
-  const libdeflate_result result =
-      libdeflate_zlib_decompress(decompressor, compressed.data(), compressed.size(), out.data(), out.size(), &produced);
-  return result == LIBDEFLATE_SUCCESS && produced == out.size();
+  return InflateInto(compressed, out, produced) == InflateResult::kDone && produced == out.size();
 }
 
 InflatedBytes InflateBlock(std::span<const uint8_t> compressed, size_t wanted, const char* what) {
@@ -86,23 +73,11 @@ InflatedBytes InflateBlock(std::span<const uint8_t> compressed, size_t wanted, c
   // Whole-buffer inflate into storage that is left untouched (and so costs nothing) beyond what
   // the stream yields.
   out.data.reset(new uint8_t[wanted]);
-  libdeflate_decompressor* decompressor = Decompressor();
-  if (decompressor != nullptr && libdeflate_zlib_decompress(decompressor, compressed.data(), compressed.size(),
-                                                            out.data.get(), wanted, &out.size) == LIBDEFLATE_SUCCESS) {
-    return out;
-  }
+  if (InflateInto(compressed, {out.data.get(), wanted}, out.size) == InflateResult::kDone) return out;
   out.data.reset();
   return InflateStreaming(compressed, wanted, what);
 }
 
-std::vector<uint8_t> DeflateBlock(std::span<const uint8_t> plain) {
-  uLongf bound = compressBound(static_cast<uLong>(plain.size()));
-  std::vector<uint8_t> out(bound);
-  if (compress2(out.data(), &bound, plain.data(), static_cast<uLong>(plain.size()), 1) != Z_OK) {
-    throw EOrvaError("cannot compress the picture data");
-  }
-  out.resize(bound);
-  return out;
-}
+std::vector<uint8_t> DeflateBlock(std::span<const uint8_t> plain) { return Deflate(plain, "the picture data"); }
 
 }  // namespace orva

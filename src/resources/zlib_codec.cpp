@@ -38,6 +38,24 @@ libdeflate_decompressor* Decompressor() {
 
 }  // namespace
 
+InflateResult InflateInto(std::span<const uint8_t> compressed, std::span<uint8_t> out, size_t& produced) {
+  produced = 0;
+  const libdeflate_result result = libdeflate_zlib_decompress(Decompressor(), compressed.data(), compressed.size(),
+                                                              out.data(), out.size(), &produced);
+  if (result == LIBDEFLATE_SUCCESS) return InflateResult::kDone;
+  return result == LIBDEFLATE_INSUFFICIENT_SPACE ? InflateResult::kNoRoom : InflateResult::kDamaged;
+}
+
+std::vector<uint8_t> Deflate(std::span<const uint8_t> plain, std::string_view what) {
+  uLongf bound = compressBound(static_cast<uLong>(plain.size()));
+  std::vector<uint8_t> out(bound);
+  if (compress2(out.data(), &bound, plain.data(), static_cast<uLong>(plain.size()), 1) != Z_OK) {
+    throw EOrvaError("cannot compress " + std::string(what));
+  }
+  out.resize(bound);
+  return out;
+}
+
 void InflateZlib(std::span<const uint8_t> compressed, MemoryStream& out, std::string_view what, int64_t max_plain) {
   const int64_t in_size = static_cast<int64_t>(compressed.size());
   if (in_size == 0) FailDamaged(what);
@@ -47,17 +65,15 @@ void InflateZlib(std::span<const uint8_t> compressed, MemoryStream& out, std::st
   for (;;) {
     auto* block = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(guess)));
     if (block == nullptr) throw std::bad_alloc();
-    size_t in_used = 0;
     size_t out_size = 0;
-    const libdeflate_result result = libdeflate_zlib_decompress_ex(
-        Decompressor(), compressed.data(), compressed.size(), block, static_cast<size_t>(guess), &in_used, &out_size);
-    if (result == LIBDEFLATE_SUCCESS) {
+    const InflateResult result = InflateInto(compressed, {block, static_cast<size_t>(guess)}, out_size);
+    if (result == InflateResult::kDone) {
       out.Adopt(block, static_cast<int64_t>(out_size), guess);
       out.ShrinkToFit();
       return;
     }
     std::free(block);
-    if (result != LIBDEFLATE_INSUFFICIENT_SPACE) FailDamaged(what);
+    if (result != InflateResult::kNoRoom) FailDamaged(what);
     if (guess >= cap) {
       if (!capped_by_ratio) ThrowTooLarge(what, max_plain);
       throw EOrvaError(std::string(what) + ": compressed data inflates beyond " +

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "resources/stream.h"
 
@@ -15,6 +16,14 @@ namespace orva {
 // A result longer than max_plain bytes is refused the same way, before more is allocated.
 void InflateZlib(std::span<const uint8_t> compressed, MemoryStream& out, std::string_view what,
                  int64_t max_plain = INT64_MAX);
+
+// One whole-buffer inflate of a zlib stream into out (bytes after the stream are ignored);
+// produced tells how many bytes came out when it is done.
+enum class InflateResult { kDone, kNoRoom, kDamaged };
+InflateResult InflateInto(std::span<const uint8_t> compressed, std::span<uint8_t> out, size_t& produced);
+
+// The zlib stream of plain at level 1; what (UTF-8) names the data if zlib fails.
+std::vector<uint8_t> Deflate(std::span<const uint8_t> plain, std::string_view what);
 
 // Appends the zlib stream of plain, compressed at level 1, to out at its position.
 void DeflateFast(std::span<const uint8_t> plain, MemoryStream& out);
