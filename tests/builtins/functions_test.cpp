@@ -294,11 +294,10 @@ TEST(AllFunctions, NoArgumentMakesAFunctionFault) {
 }
 
 // The player registers a body for every function of the table, but for those whose layers (the
-// window, menus, screen capture) are not built yet.
+// window, menus) are not built yet.
 TEST(AllFunctions, EveryFunctionHasABody) {
   BuiltinsFixture f;
-  const std::set<std::string_view> not_yet = {"IndexOfMenu", "GetDisplayMode", "SetWallPaper", "InPrimary",
-                                              "SaveScreen"};
+  const std::set<std::string_view> not_yet = {"IndexOfMenu", "GetDisplayMode", "SetWallPaper"};
   for (int id = 0; id < kFunctionCount; ++id) {
     if (not_yet.contains(FunctionById(id)->name)) continue;
     EXPECT_TRUE(f.functions->Dispatch().HasHandler(id)) << FunctionById(id)->name << " has no body";
