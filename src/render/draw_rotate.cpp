@@ -2,11 +2,13 @@
 // is mapped back to the source in 16.16 fixed point.
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "render/alpha_mode.h"
 #include "render/custom_dibx.h"
 #include "render/draw_engine.h"
+#include "render/row_kernels.h"
 
 namespace orva {
 
@@ -67,6 +69,43 @@ void RotateZoom(TCustomDIBX& dst, int32_t x, int32_t y, int32_t zoom_x, int32_t 
   const bool dst_8bit = dst.GetBitCount() == 8;
   SurfaceLock dst_lock(dst);
   SurfaceLock src_lock(source);
+  if (CurrentKernels() != nullptr && dst.GetStorageBitCount() == 32 && source.GetStorageBitCount() == 32 &&
+      dst_lock.Origin() != nullptr && src_lock.Origin() != nullptr) {
+    // The same walk on the surfaces' memory: 32-bit pixels read and written in the same order, so a
+    // surface turned onto itself gives what the pixel-by-pixel walk gives.
+    SurfaceLock mask_lock(mask != nullptr ? *mask : source);
+    if (mask == nullptr || (mask->GetStorageBitCount() == 8 && mask_lock.Origin() != nullptr)) {
+      const int64_t dst_pitch = dst.GetPitch(), src_pitch = source.GetPitch();
+      const int64_t mask_pitch = mask != nullptr ? mask->GetPitch() : 0;
+      // Pixels beside the destination are neither read nor written on the other walk either.
+      const TRect inside = Intersect(TRect{static_cast<int32_t>(left), static_cast<int32_t>(top),
+                                           static_cast<int32_t>(right), static_cast<int32_t>(bottom)},
+                                     dst.GetBounds());
+      for (int64_t row = 0; row < bottom - top; ++row) {
+        const int64_t dy = top + row;
+        if (dy < inside.Top || dy >= inside.Bottom) continue;
+        uint8_t* dst_row = dst_lock.Origin() + dy * dst_pitch;
+        int64_t u = start_u + row * du_row;
+        int64_t v = start_v + row * dv_row;
+        for (int64_t col = 0; col < right - left; ++col, u += du_col, v += dv_col) {
+          const int64_t su = u >> 16;
+          const int64_t sv = v >> 16;
+          if (su < 0 || sv < 0 || su >= width || sv >= height) continue;
+          const int64_t sx = mirror_h ? src_rect.Right - 1 - su : src_rect.Left + su;
+          const int64_t sy = mirror_v ? src_rect.Bottom - 1 - sv : src_rect.Top + sv;
+          if (!readable.Contains(static_cast<int32_t>(sx), static_cast<int32_t>(sy))) continue;
+          const int64_t dx = left + col;
+          if (dx < inside.Left || dx >= inside.Right) continue;
+          const uint32_t m = mask != nullptr ? mask_lock.Origin()[sy * mask_pitch + sx] : 255;
+          uint32_t s, d, out;
+          std::memcpy(&s, src_lock.Origin() + sy * src_pitch + sx * 4, 4);
+          std::memcpy(&d, dst_row + dx * 4, 4);
+          if (CombinePixel(*op, d, s, m, masks, false, out)) std::memcpy(dst_row + dx * 4, &out, 4);
+        }
+      }
+      return;
+    }
+  }
   for (int64_t row = 0; row < bottom - top; ++row) {
     int64_t u = start_u + row * du_row;
     int64_t v = start_v + row * dv_row;

@@ -28,7 +28,7 @@ void FewValues(TCustomDIBX& s, std::mt19937& random, const std::vector<uint32_t>
   }
 }
 
-constexpr int kOperations = 21;
+constexpr int kOperations = 23;
 
 struct Trial {
   int operation;
@@ -39,6 +39,7 @@ struct Trial {
   int32_t alpha;
   uint32_t color;
   int32_t h_gap, v_gap, origin_x, origin_y;
+  int32_t zoom_x, zoom_y, angle;
 };
 
 void RunTrial(const Trial& t, TDIBX& dst, TDIBX& src, TDIBX& mask) {
@@ -107,6 +108,14 @@ void RunTrial(const Trial& t, TDIBX& dst, TDIBX& src, TDIBX& mask) {
     case 20:
       dst.DrawColorMasked(t.x, t.y, mask, t.src_rect, t.mirror_h, t.mirror_v, t.color, t.alpha);
       break;
+    case 21:
+      dst.DrawRotateZoom(t.x, t.y, t.zoom_x, t.zoom_y, src, t.src_rect, t.origin_x % 8, t.origin_y % 8, t.angle,
+                         t.keyed, t.mirror_h, t.mirror_v, t.alpha);
+      break;
+    case 22:
+      dst.DrawMaskedRotateZoom(t.x, t.y, t.zoom_x, t.zoom_y, src, t.src_rect, t.origin_x % 8, t.origin_y % 8, t.angle,
+                               mask, t.mirror_h, t.mirror_v, t.alpha);
+      break;
   }
 }
 
@@ -155,6 +164,9 @@ TEST(DifferentialTest, FastPathsMatchTheReferenceAtEveryDepth) {
     t.v_gap = pick(-3, 4);
     t.origin_x = pick(-100, 100);
     t.origin_y = pick(-100, 100);
+    t.zoom_x = pick(1, 700);
+    t.zoom_y = random() % 2 ? t.zoom_x : pick(1, 700);
+    t.angle = random() % 4 == 0 ? 0 : pick(-300, 300);
 
     auto reference = Clone(*dst);
     {
