@@ -227,9 +227,23 @@ struct Setup {
     scene.ClearDirty();
   }
 
+  // Which sprites a breakdown line draws (all by default).
+  static std::string GroupOf(const Sprite& s, const Picture& p) {
+    if (s.zoomed) return "zoomed";
+    if (s.alpha >= 256) return "added";
+    return p.kind == Kind::kMasked ? "masked" : p.kind == Kind::kKeyed ? "keyed" : "opacity 160";
+  }
+  void Only(const std::string& group) {
+    shown = group;
+    for (Sprite& s : sprites) {
+      s.component->SetVisible(group.empty() || GroupOf(s, pictures[static_cast<size_t>(s.picture)]) == group);
+    }
+  }
+
   void DrawPeer(bool turn) {
     pixman_image_composite32(PIXMAN_OP_SRC, peer_background, nullptr, peer_target, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
     for (const Sprite& s : sprites) {
+      if (!shown.empty() && GroupOf(s, pictures[static_cast<size_t>(s.picture)]) != shown) continue;
       const Picture& p = pictures[static_cast<size_t>(s.picture)];
       int32_t w = s.zoomed ? p.width * 3 / 2 : p.width, h = s.zoomed ? p.height * 3 / 2 : p.height;
       int32_t x = s.left, y = s.top;
@@ -292,6 +306,7 @@ struct Setup {
   }
 
   std::map<std::string, std::string> files;
+  std::string shown;
   orva::TMosaCollection cache;
   orva::TTimerList events;
   orva::TOrvaBaseList scene;
@@ -326,6 +341,21 @@ int main(int argc, char** argv) {
       });
   std::printf("full frame, 200 sprites over 1280 x 720: ours %.1f us, pixman %.1f us\n", ours / frames * 1e6,
               peer / frames * 1e6);
+
+  for (const char* group : {"masked", "keyed", "opacity 160", "zoomed", "added"}) {
+    setup.Only(group);
+    auto [group_ours, group_peer] = orva::bench::SideBySide(
+        repetitions,
+        [&] {
+          for (int f = 0; f < frames; ++f) setup.DrawOurs();
+        },
+        [&] {
+          for (int f = 0; f < frames; ++f) setup.DrawPeer(false);
+        });
+    std::printf("  background and the %s sprites only: ours %.1f us, pixman %.1f us\n", group,
+                group_ours / frames * 1e6, group_peer / frames * 1e6);
+  }
+  setup.Only("");
 
   setup.Turn(32);
   auto [turned, turned_peer] = orva::bench::SideBySide(
