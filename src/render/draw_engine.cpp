@@ -193,13 +193,17 @@ void FastStretchRows(const FastSurfaces& fast, const StretchSpan& span, const Co
       }
       continue;
     }
+    // A source row sampled again (enlarging) is still in the scratch rows.
+    const bool sampled = r > 0 && span.rows[r - 1] == sy;
     Pixel* rs = Scratch(source_row, n);
-    Gather(*fast.kernels, rs, s, columns, n, source_width);
+    if (!sampled) Gather(*fast.kernels, rs, s, columns, n, source_width);
     const uint8_t* m = nullptr;
     if (masked) {
       const uint8_t* mrow = fast.mask.Row<uint8_t>(sy);
       uint8_t* rm = Scratch(mask_row, n);
-      for (size_t i = 0; i < n; ++i) rm[i] = mrow[columns[i]];
+      if (!sampled) {
+        for (size_t i = 0; i < n; ++i) rm[i] = mrow[columns[i]];
+      }
       m = rm;
     }
     RowKernel<Pixel>(*fast.kernels, op, d, rs, m, n, f);
