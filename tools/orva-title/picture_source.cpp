@@ -9,6 +9,7 @@
 #include "core/byte_writer.h"
 #include "core/encoding.h"
 #include "core/error.h"
+#include "core/limits.h"
 #include "images/mosa_frames.h"
 
 namespace orva::title_tool {
@@ -65,7 +66,14 @@ std::string BuildPicture(std::string_view listing) {
   const int32_t width = Number(size, 1);
   const int32_t height = Number(size, 2);
   if (width < 1 || height < 1) Fail(size, "a picture is at least 1 x 1");
+  if (!limits::PictureFits(width, height)) Fail(size, "the picture is larger than a layered image may hold");
   const bool alpha = size.words.size() == 4;
+  // The reader refuses more pixels than this in one file, so the listing may not make them.
+  int64_t frames = 0;
+  for (const Line& line : lines) frames += line.words[0] == "frame";
+  if (frames * width * height > limits::kMaxLayeredImagePixels) {
+    Fail(size, "the frames hold more pixels than a layered image may");
+  }
 
   TMosaFrameList list;
   TMosaFrame* frame = nullptr;
