@@ -16,6 +16,8 @@
 
 #include "render/row_kernels.h"
 
+// Definitions in this header are meant: each including unit gets its own internal copy.
+// NOLINTBEGIN(misc-definitions-in-headers)
 namespace orva {
 namespace {
 
@@ -470,3 +472,4 @@ RowKernels MakeSimdKernels(const char* name) {
 
 }  // namespace
 }  // namespace orva
+// NOLINTEND(misc-definitions-in-headers)

@@ -44,7 +44,7 @@ void RemoveStaleFolders(int parent_fd, const std::string& parent) {
   for (const std::string& name : stale) {
     const int fd = ::openat(parent_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) continue;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) RemoveTree(parent + "/" + name);
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) RemoveTree(std::string(parent).append("/").append(name));
     ::close(fd);
   }
 }

@@ -1,5 +1,7 @@
 #include "scenario/call_manager_rows.h"
 
+#include <utility>
+
 #include "scenario/call_host.h"
 #include "scenario/call_manager.h"
 #include "scenario/page.h"
@@ -10,13 +12,13 @@ namespace {
 
 SystemVariableRows::Row IntRow(std::function<int32_t()> value) {
   SystemVariableRows::Row row;
-  row.read = [value](int32_t, SystemValue& out) { out.int_value = value(); };
+  row.read = [value = std::move(value)](int32_t, SystemValue& out) { out.int_value = value(); };
   return row;
 }
 
 SystemVariableRows::Row StrRow(std::function<std::string()> value) {
   SystemVariableRows::Row row;
-  row.read = [value](int32_t, SystemValue& out) { out.str_value = value(); };
+  row.read = [value = std::move(value)](int32_t, SystemValue& out) { out.str_value = value(); };
   return row;
 }
 
@@ -39,7 +41,8 @@ void RegisterCallManagerRows(SystemVariableRows& rows, TCallMan& calls, CallMana
   rows.SetRow(SV_PARAMSTR, params);
   rows.SetRow(SV_SENDER, StrRow([&calls] { return calls.SenderName(); }));
   rows.SetRow(SV_TICKCOUNT, IntRow([&host] { return static_cast<int32_t>(host.Timing().play_time); }));
-  rows.SetRow(SV_PCTICKCOUNT, IntRow([system_ticks] { return static_cast<int32_t>(system_ticks()); }));
+  rows.SetRow(SV_PCTICKCOUNT,
+              IntRow([system_ticks = std::move(system_ticks)] { return static_cast<int32_t>(system_ticks()); }));
   rows.SetRow(SV_UPDATECOUNT, IntRow([&host] { return static_cast<int32_t>(host.Timing().frame_count); }));
 }
 

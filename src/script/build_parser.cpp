@@ -208,7 +208,7 @@ std::string TBuildOrvaParser::CompileArgument(std::string text, int depth) {
     text = Trim(std::string_view(text).substr(1, text.size() - 2));
   }
   if (text.empty() || !HasOperatorChar(text)) return text;
-  const std::string temp = NewTemp();
+  std::string temp = NewTemp();
   CompileAssignment(temp, text, depth);
   return temp;
 }
