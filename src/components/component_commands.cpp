@@ -78,6 +78,13 @@ class CreateCommand final : public SceneCommand {
       control->SetParent(parent != nullptr ? parent : &scene_.FrontBase());
       return;
     }
+    // A picture sizes itself after a changed zoom before Left is set, so that its anchor is the
+    // one of its new size.
+    if (id == PR_LEFT) {
+      if (auto* image = dynamic_cast<TOrvaCustomImage*>(&component); image != nullptr && image->LayoutDirty()) {
+        image->RecomputeLayout();
+      }
+    }
     SetPropValue(component, id, value);
   }
 

@@ -63,6 +63,7 @@ class TOrvaCustomImage : public TOrvaControl {
 
   // Asks the next Update to size the component after its picture.
   void MarkLayoutDirty() { layout_dirty_ = true; }
+  bool LayoutDirty() const { return layout_dirty_; }
   // Sizes the component after its picture now; whether the size changed.
   bool RecomputeLayout();
 

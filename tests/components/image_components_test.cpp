@@ -209,7 +209,7 @@ TEST_F(ImageComponentsTest, ACaptureMaskLetsClicksOnTransparentPixelsFallThrough
   EXPECT_EQ(base.HitTest(1, 1, 1u << IM_NONE), image);
 }
 
-TEST_F(ImageComponentsTest, NoZoomSizeAngleOrAlphaValueFaults) {
+TEST_F(ImageComponentsTest, NoZoomSizeAngleAlphaOrBrightnessValueFaults) {
   Background(0x101010);
   TOrvaImages* image = Image("half.mos");
   image->SetCaptureMask(true);
@@ -221,6 +221,7 @@ TEST_F(ImageComponentsTest, NoZoomSizeAngleOrAlphaValueFaults) {
     image->SetAngle(v);
     image->SetAlpha(v);
     image->SetOffsetX(v);
+    image->SetBrightness(v);
     Turn(16);
     scene.FrontBase().HitTest(5, 5, 1u << IM_NONE);
     image->SetWidth(v);

@@ -250,5 +250,50 @@ TEST_F(MapImageTest, TheRecordRoundTripsWithItsClosingState) {
   }
 }
 
+TEST_F(MapImageTest, AVersion103RecordReadsWithoutTheLaterFieldsAndAppliesItsSources) {
+  ByteWriter w;
+  w.String("old");
+  w.I32(0);  // priority
+  for (int32_t v : {5, 6, 0, 0, 0, 0}) w.I32(v);
+  w.Bool(false);  // PosZoomed
+  w.Bool(true);   // Visible
+  w.I32(-1);      // Color
+  for (int32_t v : {0, 0, 1, 1}) w.I32(v);
+  w.U8(IM_NONE);
+  for (int i = 0; i < 10; ++i) w.String("");  // the cursor and the mouse events
+  w.I32(0);                                   // children
+  // Source, HoverSource, MapSource, Alpha, Brightness, OnMapIn, OnMapOut, AutoScrap, RClickScrap;
+  // no OnIdle, Paused, OnSelect or closing state before 104.
+  w.String("red.mos");
+  w.String("blue.mos");
+  w.String("halves.map");
+  w.I32(300);
+  w.I32(-5);
+  w.String("in.osb");
+  w.String("out.osb");
+  w.Bool(true);
+  w.Bool(false);
+  auto* old = scene.Create<TOrvaMapImage>();
+  ByteReader reader(w.Data());
+  old->ReadFrom(reader, 103);
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_EQ(old->GetName(), "old");
+  EXPECT_EQ(old->Regions().size(), 2u);
+  EXPECT_EQ(old->GetWidth(), 20);
+  EXPECT_EQ(old->GetAlpha(), 300);
+  EXPECT_EQ(old->GetBrightness(), -5);
+  EXPECT_EQ(old->GetOnMapOut(), "out.osb");
+  EXPECT_TRUE(old->GetAutoScrap());
+  EXPECT_EQ(old->ClosingState(), 0);
+  EXPECT_FALSE(old->IsEventSuppressed());
+  ByteWriter again;
+  old->WriteTo(again);
+  auto* newer = scene.Create<TOrvaMapImage>();
+  ByteReader newer_reader(again.Data());
+  newer->ReadFrom(newer_reader, 130);
+  EXPECT_TRUE(newer_reader.AtEnd());
+  EXPECT_EQ(newer->Regions().size(), 2u);
+}
+
 }  // namespace
 }  // namespace orva

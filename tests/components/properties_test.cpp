@@ -26,12 +26,24 @@ class PropertiesTest : public ::testing::Test {
 };
 
 TEST(PropertyTableTest, ConcreteTypesCoverExactlyTheirColumns) {
-  // Building the rows checks them against the table; a mismatch throws.
-  EXPECT_NO_THROW(TOrvaBox::ClassRows());
-  EXPECT_NO_THROW(TOrvaCabinet::ClassRows());
-  EXPECT_NO_THROW(TOrvaImages::ClassRows());
-  EXPECT_NO_THROW(TOrvaTile::ClassRows());
-  EXPECT_NO_THROW(TOrvaMapImage::ClassRows());
+  // Building the rows checks them against the table; a mismatch throws. Every type the factory
+  // builds is checked.
+  TTimerList events;
+  TOrvaBaseList scene{events};
+  int built = 0;
+  for (int code = 0; code < kComponentTypeCount; ++code) {
+    TOrvaObject* component = nullptr;
+    try {
+      component = scene.CreateComponent(static_cast<uint8_t>(code));
+    } catch (const EOrvaError&) {
+      continue;  // not built yet
+    }
+    if (component == nullptr) continue;
+    ++built;
+    EXPECT_NO_THROW(component->Rows()) << kComponentTypes[code].identifier;
+    EXPECT_NO_THROW(GetProp(*component, PR_REPEAT)) << kComponentTypes[code].identifier;
+  }
+  EXPECT_GE(built, 5);
 }
 
 TEST_F(PropertiesTest, AbsentPropertiesReadTheirTableValueAndIgnoreWrites) {

@@ -2,6 +2,7 @@
 
 #include "core/byte_writer.h"
 #include "core/error.h"
+#include "scenario/command_table.h"
 #include "scenario/page_record.h"
 #include "script/build_parser.h"
 
@@ -62,6 +63,17 @@ std::string BuildPage(const std::vector<Cmd>& commands, int32_t version, uint8_t
         case 'l':
           for (const std::string& item : SplitList(value)) stored.expressions.push_back({-1, ExpressionRecord(item)});
           stored.number = static_cast<int32_t>(stored.expressions.size());
+          break;
+        case 'p':
+          page.set_count = kCommandTypeCount;
+          page.sets.resize(static_cast<size_t>(kCommandTypeCount) * kPropertySetBytes, '\0');
+          for (const std::string& item : SplitList(value)) {
+            const size_t equals = item.find('=');
+            const int id = std::stoi(item.substr(0, equals));
+            page.sets[static_cast<size_t>(cmd.type) * kPropertySetBytes + static_cast<size_t>(id / 8)] |=
+                static_cast<char>(1 << (id % 8));
+            stored.expressions.push_back({id, ExpressionRecord(item.substr(equals + 1))});
+          }
           break;
         default:
           throw EOrvaError("bad test field " + field);

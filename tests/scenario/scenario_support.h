@@ -13,7 +13,9 @@
 namespace orva::test {
 
 // One command: type id, fields ("e:" expression text, "s:" string, "n:" number, "l:" expression
-// texts separated by "|"), indent, Continue flag, Disabled flag.
+// texts separated by "|", "p:" a property block of "id=expression" items separated by "|" in
+// increasing id order, whose ids become the page's property set for the type), indent, Continue
+// flag, Disabled flag.
 struct Cmd {
   uint8_t type;
   std::vector<std::string> fields;
