@@ -1,24 +1,61 @@
 // Component records: a control of the given type code read from the bytes under a version, then
-// written, read back at the newest version and written again to the same bytes, and drawn.
+// written, read back at the newest version and written again to the same bytes, and drawn. The
+// pictures "a.mos" (one frame with alpha), "b.mos" (three opaque frames) and the map "m.map" exist,
+// so that picture components show what their records name.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "components/scene.h"
 #include "core/byte_reader.h"
 #include "core/byte_writer.h"
 #include "core/error.h"
+#include "fuzz_pictures.h"
+#include "images/mosa_collection.h"
 #include "scenario/event_queue.h"
+
+namespace {
+
+// A rectangle and a triangle.
+std::string TwoRegionMap() {
+  orva::ByteWriter w;
+  w.I32(2);
+  w.String("r");
+  w.U8(0);
+  for (int32_t v : {0, 0, 7, 11}) w.I32(v);
+  w.String("t");
+  w.U8(2);
+  w.I32(3);
+  for (int32_t v : {8, 0, 15, 11, 8, 11}) w.I32(v);
+  return w.Take();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   const uint8_t code = data[0];
   const int32_t version = 100 + data[1] % 32;
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
+  static const std::map<std::string, std::string> kFiles = {
+      {"a.mos", orva::fuzzing::GradientPicture(40)},
+      {"b.mos", orva::fuzzing::GradientPicture(90, 3, false, 5, 4)},
+      {"m.map", TwoRegionMap()},
+  };
+  orva::TMosaCollection cache({[](const std::string& name) -> std::optional<std::string> {
+                                 auto it = kFiles.find(name);
+                                 if (it == kFiles.end()) return std::nullopt;
+                                 return it->second;
+                               },
+                               [](const std::string&) {}, 0});
   orva::TTimerList events;
   orva::TOrvaBaseList scene(events);
   scene.SetSize(64, 64);
+  scene.SetImageCache(&cache);
   orva::TOrvaObject* component = nullptr;
   try {
     component = scene.CreateComponent(code);
