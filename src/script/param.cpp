@@ -15,6 +15,12 @@ void ThrowBadIndex() { throw EOrvaError("配列の添字が不正です"); }
 
 int32_t TCustomParam::DimCount() const { return dims_.empty() ? 1 : static_cast<int32_t>(dims_.size()); }
 
+std::vector<int32_t> TCustomParam::Shape() const {
+  std::vector<int32_t> dims(static_cast<size_t>(DimCount()));
+  for (size_t i = 0; i < dims.size(); ++i) dims[i] = GetDim(static_cast<int32_t>(i));
+  return dims;
+}
+
 int32_t TCustomParam::GetDim(int32_t index) const {
   if (index < 0 || index >= static_cast<int32_t>(dims_.size())) return 1;
   return dims_[static_cast<size_t>(index)];
@@ -65,9 +71,7 @@ void TCustomParam::ReadDims(ByteReader& reader) {
 }
 
 void TCustomParam::ConvertFrom(const TCustomParam& source) {
-  std::vector<int32_t> dims;
-  for (int32_t i = 0; i < source.DimCount(); ++i) dims.push_back(source.GetDim(i));
-  SetDims(dims);
+  SetDims(source.Shape());
   const int32_t n = std::min(Count(), source.Count());
   switch (VarType()) {
     case PT_INT:

@@ -55,6 +55,8 @@ class TCustomParam {
   // The number of dimensions (1 without a declared shape) and dimension i (1 outside the shape).
   virtual int32_t DimCount() const;
   virtual int32_t GetDim(int32_t index) const;
+  // Every dimension, as DimCount and GetDim give them.
+  std::vector<int32_t> Shape() const;
 
   // Copies the shape and the elements of a value of the same class, unchecked.
   virtual void Assign(const TCustomParam&) {}

@@ -171,8 +171,7 @@ void ParamArray<Kind>::CopyFrom(const TCustomParam& other) {
   const auto* same = dynamic_cast<const ParamArray<Kind>*>(&other);
   if (same == nullptr || typeid(*same) != typeid(*this)) throw EOrvaError("CopyMem:変数の型があいません");
   if (same == this) return;
-  std::vector<int32_t> dims;
-  for (int32_t i = 0; i < same->DimCount(); ++i) dims.push_back(same->GetDim(i));
+  std::vector<int32_t> dims = same->Shape();
   elements_ = same->elements_;
   dims_ = std::move(dims);
 }

@@ -161,10 +161,7 @@ void ElementList::StoreAsArray(TCustomParam& target) const { Store(target, {Size
 std::vector<int32_t> ShapeOf(const TCustomParam& value) {
   const int32_t n = value.DimCount();
   if (n <= 1) return {value.Count()};
-  std::vector<int32_t> dims;
-  dims.reserve(static_cast<size_t>(n));
-  for (int32_t k = 0; k < n; ++k) dims.push_back(value.GetDim(k));
-  return dims;
+  return value.Shape();
 }
 
 void CheckTextSize(int64_t bytes) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "core/sjis.h"
 #include "platform/clock.h"
@@ -17,7 +18,7 @@ void RegisterClockRows(SystemVariableRows& rows, const platform::Clock& clock, s
     platform::LocalDateTime now;
   };
   auto cache = std::make_shared<Cache>();
-  auto now = [cache, &clock, clock_step]() -> const platform::LocalDateTime& {
+  auto now = [cache, &clock, clock_step = std::move(clock_step)]() -> const platform::LocalDateTime& {
     const uint32_t step = clock_step();
     if (cache->step != step) {
       cache->now = clock.Now();

@@ -381,6 +381,7 @@ std::vector<int32_t> TDBTable::Select(const TCustomParam* keys, const TCustomPar
   }
   const int32_t k = std::min(keys->Count(), values->Count());
   std::vector<int32_t> key_fields;
+  key_fields.reserve(static_cast<size_t>(std::max(k, 0)));
   for (int32_t i = 0; i < k; ++i) key_fields.push_back(fields_.Find(keys->GetStrAt(i)));
   const uint8_t kind = values->VarType();
   for (int32_t r = 0; r < RecordCount(); ++r) {
