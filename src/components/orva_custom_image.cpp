@@ -164,10 +164,13 @@ TRect TOrvaCustomImage::GetBoundsRect() const {
       max_y = std::max(max_y, y);
     }
   }
-  auto edge = [](long double v) { return Clamped(static_cast<int64_t>(std::clamp<long double>(v, -4e9L, 4e9L))); };
-  // One pixel of slack on every side: the turned copy samples at pixel corners.
-  return TRect{edge(std::floor(min_x)) - 1, edge(std::floor(min_y)) - 1, edge(std::ceil(max_x)) + 1,
-               edge(std::ceil(max_y)) + 1};
+  // One pixel of slack on every side: the turned copy samples at pixel corners. The slack is added
+  // before the edge is clamped to 32 bits, so an edge at the limit stays there.
+  auto edge = [](long double v, int64_t slack) {
+    return Clamped(static_cast<int64_t>(std::clamp<long double>(v, -4e9L, 4e9L)) + slack);
+  };
+  return TRect{edge(std::floor(min_x), -1), edge(std::floor(min_y), -1), edge(std::ceil(max_x), 1),
+               edge(std::ceil(max_y), 1)};
 }
 
 bool TOrvaCustomImage::InsideTurned(int32_t x, int32_t y) const {
