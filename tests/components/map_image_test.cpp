@@ -171,10 +171,16 @@ TEST_F(MapImageTest, KeysMoveThroughTheRegionsAndEscapeCancels) {
   EXPECT_EQ(map->CurrentRegion(), 1);
   press(0x0D);  // Enter selects
   EXPECT_EQ(store.SelIndex(), 1);
-  press(0x1B);  // Escape cancels and closes
+  // Escape cancels and closes; the update after the next one deletes the map, so it is looked at
+  // before that.
+  scene.KeyDown(0x1B);
+  Turn(16);
   EXPECT_EQ(store.SelIndex(), -1);
   EXPECT_EQ(store.SelStr(), "");
   EXPECT_NE(map->ClosingState(), 0);
+  scene.KeyUp(0x1B);
+  Turn(16);
+  EXPECT_EQ(scene.FindItem("map"), nullptr);
 }
 
 TEST_F(MapImageTest, ClosingTakesTwoUpdatesWithEventsSuppressed) {
