@@ -437,5 +437,29 @@ TEST(MalformedSceneRecords, FailWithTheirMessageAndLeaveTheScene) {
   }
 }
 
+// Fuzz finds in component records: a type code, a version byte, then the record. Each reads or
+// fails with EOrvaError, and what it read draws and goes without fault.
+TEST(MalformedComponentRecords, ReadDrawAndGoWithoutFault) {
+  for (const char* file : {"component_record-turned-box-at-range-end.bin"}) {
+    const std::string bytes = ReadFixture(file);
+    ASSERT_GE(bytes.size(), 2u) << file;
+    TTimerList events;
+    TOrvaBaseList scene(events);
+    scene.SetSize(64, 64);
+    TOrvaObject* component = scene.CreateComponent(static_cast<uint8_t>(bytes[0]));
+    ASSERT_NE(component, nullptr) << file;
+    component->AsControl()->SetParent(&scene.FrontBase());
+    ByteReader reader(std::string_view(bytes).substr(2));
+    try {
+      component->ReadFrom(reader, 100 + static_cast<uint8_t>(bytes[1]) % 32);
+    } catch (const EOrvaError&) {
+    }
+    scene.FrontBase().WantsFullRedraw();
+    scene.Update();
+    scene.Draw();
+    scene.Destroy(*component);
+  }
+}
+
 }  // namespace
 }  // namespace orva
