@@ -171,7 +171,7 @@ class TOrvaControl : public TOrvaObject {
   // Event strings.
 #define ORVA_EVENT_STRING(Name, field)            \
   std::string Get##Name() const { return field; } \
-  void Set##Name(std::string v) { field = std::move(v); }
+  void Set##Name(std::string v) { (field) = std::move(v); }
   ORVA_EVENT_STRING(OnMouseMove, on_mouse_move_)
   ORVA_EVENT_STRING(OnMouseIn, on_mouse_in_)
   ORVA_EVENT_STRING(OnMouseOut, on_mouse_out_)

@@ -209,7 +209,7 @@ SystemValue TParamSystem::ReadAs(int32_t index) const {
   return v;
 }
 
-void TParamSystem::WriteConverted(int32_t index, SystemValue value) {
+void TParamSystem::WriteConverted(int32_t index, const SystemValue& value) {
   if (PerElement() && index >= 0 && index >= Count()) ThrowBadIndex();
   if (StoreRow(row_)) {
     PlayerSettings& settings = store_->Settings();
@@ -302,7 +302,7 @@ void TParamSystem::WriteFromStr(int32_t index, std::string_view v, bool element)
       return;
   }
   Complete(out);
-  WriteConverted(index, std::move(out));
+  WriteConverted(index, out);
 }
 
 void TParamSystem::SetBool(bool v) {

@@ -141,7 +141,7 @@ class TParamSystem final : public TCustomParam {
   bool PerElement() const;
   // The element (index -1: scalar) read in the row's type, with all four kinds filled in.
   SystemValue ReadAs(int32_t index) const;
-  void WriteConverted(int32_t index, SystemValue value);
+  void WriteConverted(int32_t index, const SystemValue& value);
   void WriteFromStr(int32_t index, std::string_view v, bool element);
 
   int row_;

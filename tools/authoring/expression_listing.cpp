@@ -218,7 +218,7 @@ std::optional<std::string> ExpressionRecordToText(std::string_view record) {
     return std::nullopt;
   }
   if (parser.Count() == 0) return record.size() == 4 ? std::optional<std::string>("") : std::nullopt;
-  const std::optional<std::string> text = Reconstruct(parser, record.size());
+  std::optional<std::string> text = Reconstruct(parser, record.size());
   if (!text || text->empty()) return std::nullopt;
   try {
     if (ExpressionTextToRecord(*text) == record) return text;

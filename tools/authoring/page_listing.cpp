@@ -85,7 +85,8 @@ bool SetsAreListable(const PageRecord& page) {
   if (page.set_count < 0 || page.set_size <= 0) return page.sets.empty();
   for (int32_t set = 0; set < page.set_count; ++set) {
     for (int32_t byte = 0; byte < page.set_size; ++byte) {
-      const unsigned char b = static_cast<unsigned char>(page.sets[static_cast<size_t>(set * page.set_size + byte)]);
+      const unsigned char b = static_cast<unsigned char>(
+          page.sets[static_cast<size_t>(set) * static_cast<size_t>(page.set_size) + static_cast<size_t>(byte)]);
       if (b == 0) continue;
       if (set >= kCommandTypeCount || byte >= kPropertySetBytes) return false;
       if (byte == kPropertySetBytes - 1 && (b & 0xFC) != 0) return false;  // ids above 161
@@ -416,7 +417,8 @@ PageRecord AssemblePage(std::string_view listing) {
           if (id < 0 || id >= kPropertyIdCount || layout->id >= page.set_count || id / 8 >= page.set_size) {
             reader.Fail("property " + id_text + " does not fit the sets");
           }
-          page.sets[static_cast<size_t>(layout->id * page.set_size + id / 8)] |= static_cast<char>(1 << (id % 8));
+          page.sets[static_cast<size_t>(layout->id) * static_cast<size_t>(page.set_size) +
+                    static_cast<size_t>(id / 8)] |= static_cast<char>(1 << (id % 8));
         }
       }
     }

@@ -151,6 +151,7 @@ void Extract(const std::string& path, const std::string& output_folder, ExtractM
     }
   }
   std::vector<const Planned*> order;
+  order.reserve(by_path.size());
   for (const auto& [shown, entry] : by_path) order.push_back(&entry);
   std::sort(order.begin(), order.end(), [](const Planned* a, const Planned* b) { return a->index < b->index; });
 
