@@ -1,11 +1,13 @@
 // The scene driven by random operations: boxes created, properties written with any value (huge
 // and negative geometry, parents naming any box, the box itself or a descendant), boxes deleted
-// at once or deferred (also from inside the update), input, updates and drawing.
+// at once or deferred (also from inside the update), highlighting, map images closing on a right
+// click, input, updates and drawing.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "components/orva_box.h"
+#include "components/orva_map_image.h"
 #include "components/scene.h"
 #include "core/error.h"
 #include "scenario/event_queue.h"
@@ -58,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   orva::TOrvaBaseList scene(events);
   scene.SetSize(48, 48);
   for (int step = 0; step < 400 && !in.Empty(); ++step) {
-    const uint8_t op = in.Byte() % 10;
+    const uint8_t op = in.Byte() % 11;
     try {
       switch (op) {
         case 0: {
@@ -117,6 +119,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           // The call manager would run and drop the events; keep the queue bounded.
           if (events.Count() > 256) events.Clear();
           break;
+        case 10: {
+          // Highlighting, and map images that close on a right click anywhere.
+          const uint8_t what = in.Byte();
+          if (orva::TOrvaObject* target = scene.FindItem(NameOf(what))) {
+            if (orva::TOrvaControl* control = target->AsControl()) control->SetHighlight(!control->GetHighlight());
+          } else if (scene.Items().size() < 64) {
+            auto* map = scene.Create<orva::TOrvaMapImage>();
+            map->SetParent(&scene.FrontBase());
+            map->SetRClickScrap(true);
+            map->SetBounds(0, 0, in.Byte(), in.Byte());
+          }
+          break;
+        }
         case 9:
           scene.Draw();
           scene.ClearDirty();

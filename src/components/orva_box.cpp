@@ -102,7 +102,7 @@ void TOrvaBox::WriteTo(ByteWriter& writer) const {
   writer.Bool(auto_scrap_);
   writer.String(on_play_end_);
   writer.Bool(paused_);
-  writer.Bool(GetAniPaused());
+  writer.Bool(OwnAniPaused());
 }
 
 void TOrvaBox::ReadFrom(ByteReader& reader, int32_t version) {

@@ -575,6 +575,10 @@ void TOrvaControl::DrawChildren(TCustomDIBX& surface) {
     }
   }
   surface.SetClipRect(saved);
+  // A video shows in its own window above the surface: a checker under it would never be seen.
+  if (highlight_ && GetCompoType() != LT_VIDEO && Scene() != nullptr) {
+    surface.PatternFillRect(GetBoundsRect(), Scene()->HighlightPattern(), false, false, 0, 0);
+  }
 }
 
 bool TOrvaControl::Update() { return false; }

@@ -132,6 +132,8 @@ class TOrvaControl : public TOrvaObject {
   void SetHandleKey(bool v);
   virtual bool GetAniPaused() const;
   virtual void SetAniPaused(bool v) { ani_paused_ = v; }
+  // The control's own flag, as records keep it (a system child reads its owner's).
+  bool OwnAniPaused() const { return ani_paused_; }
   bool GetHighlight() const { return highlight_; }
   void SetHighlight(bool v);
   virtual bool GetPlaying() const { return false; }

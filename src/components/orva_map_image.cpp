@@ -30,7 +30,9 @@ void CopyMaskOf(TOrvaImageData& frame, TDIBX& out) {
 
 }  // namespace
 
-TOrvaMapImage::TOrvaMapImage(TOrvaBaseList* scene) : TOrvaControl(scene) {}
+TOrvaMapImage::TOrvaMapImage(TOrvaBaseList* scene) : TOrvaControl(scene) {
+  if (scene != nullptr) scene->AddRightClickCloser(*this);
+}
 
 TOrvaMapImage::~TOrvaMapImage() {
   source_frames_.Clear();
@@ -214,6 +216,13 @@ void TOrvaMapImage::MouseRightDown(int32_t x, int32_t y) {
     return;
   }
   TOrvaControl::MouseRightDown(x, y);
+}
+
+bool TOrvaMapImage::RightClickScrap() {
+  const bool accepts = IgnoreMouse() == IM_NONE || IgnoreMouse() == IM_LCLICK;
+  if (!accepts || IsEventSuppressed()) return false;
+  Cancel();
+  return true;
 }
 
 void TOrvaMapImage::KeyRepeat() {

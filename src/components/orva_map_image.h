@@ -59,11 +59,14 @@ class TOrvaMapImage : public TOrvaControl {
   int32_t CurrentRegion() const { return current_; }
   int32_t ClosingState() const { return closing_; }
   bool IsEventSuppressed() const override { return closing_ != 0; }
+  // Events stop at once; the component goes two updates later.
+  void StartClosing();
 
   void MouseMove(int32_t x, int32_t y) override;
   void MouseLeave() override;
   void MouseLeftDown(int32_t x, int32_t y) override;
   void MouseRightDown(int32_t x, int32_t y) override;
+  bool RightClickScrap() override;
   void KeyRepeat() override;
 
   void Draw(TCustomDIBX& surface) override;
@@ -77,7 +80,6 @@ class TOrvaMapImage : public TOrvaControl {
   void ChangeRegion(int32_t region);
   void Select();
   void Cancel();
-  void StartClosing();
   std::vector<std::string> RegionParams(int32_t region) const;
   // Moves a list's animation on by the turn's milliseconds; whether the frame changed.
   bool Animate(TOrvaImageList& list, uint32_t elapsed);

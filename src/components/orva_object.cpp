@@ -1,5 +1,6 @@
 #include "components/orva_object.h"
 
+#include "components/orva_control.h"
 #include "components/scene.h"
 #include "core/byte_reader.h"
 #include "core/byte_writer.h"
@@ -68,10 +69,14 @@ void TOrvaObject::WriteTo(ByteWriter& writer) const {
 
 void TOrvaObject::ReadFrom(ByteReader& reader, int32_t version) {
   std::string name = reader.String();
-  if (scene_ != nullptr)
+  const TOrvaControl* control = AsControl();
+  // The screens keep their own names: lookups, records and senders depend on them.
+  const bool screen = control != nullptr && control->IsBase();
+  if (!screen && scene_ != nullptr) {
     scene_->Rename(*this, std::move(name));
-  else
+  } else if (!screen) {
     name_ = std::move(name);
+  }
   priority_ = reader.I32();
   priority_offset_ = version >= 104 ? reader.I32() : 0;
   if (version >= 120) tag_ = reader.String();

@@ -191,6 +191,7 @@ void TOrvaBaseList::Destroy(TOrvaObject& item) {
 }
 
 void TOrvaBaseList::Forget(const TOrvaControl& control) {
+  std::erase(rclick_closers_, &control);
   if (focus_ == &control) {
     focus_ = nullptr;
     focus_recompute_ = true;
@@ -202,6 +203,26 @@ void TOrvaBaseList::Forget(const TOrvaControl& control) {
       base->mouse.right_capture = false;
     }
   }
+}
+
+void TOrvaBaseList::AddRightClickCloser(TOrvaControl& control) {
+  if (std::find(rclick_closers_.begin(), rclick_closers_.end(), &control) == rclick_closers_.end()) {
+    rclick_closers_.push_back(&control);
+  }
+}
+
+TDIBX& TOrvaBaseList::HighlightPattern() {
+  if (highlight_pattern_ == nullptr) {
+    auto pattern = std::make_unique<TDIBX>();
+    pattern->SetSize(2, 2, 32);
+    const auto black = static_cast<uint32_t>(pattern->ColorToPixel(0x000000));
+    const auto white = static_cast<uint32_t>(pattern->ColorToPixel(0xFFFFFF));
+    for (int32_t y = 0; y < 2; ++y) {
+      for (int32_t x = 0; x < 2; ++x) pattern->SetPixel(x, y, (x + y) % 2 == 0 ? black : white);
+    }
+    highlight_pattern_ = std::move(pattern);
+  }
+  return *highlight_pattern_;
 }
 
 void TOrvaBaseList::Reset() {

@@ -155,6 +155,13 @@ class TOrvaBaseList {
   // Called by a control's destructor: no reference to it stays.
   void Forget(const TOrvaControl& control);
 
+  // Components that close on a right click anywhere on their screen (menus, map images): they
+  // join when made and leave when freed; the input step offers them the right press in order.
+  void AddRightClickCloser(TOrvaControl& control);
+  const std::vector<TOrvaControl*>& RightClickClosers() const { return rclick_closers_; }
+  // The 2 x 2 black-and-white checker that highlighted controls are overlaid with.
+  TDIBX& HighlightPattern();
+
   // Save data: the whole scene. A damaged record raises EOrvaError and leaves the scene as it was.
   void WriteTo(ByteWriter& writer) const;
   void ReadFrom(ByteReader& reader, int32_t version);
@@ -163,6 +170,7 @@ class TOrvaBaseList {
   void Register(std::unique_ptr<TOrvaObject> item);
   void MakeBases();
   void RouteMouse(TOrvaBase& base);
+  void CloseOnRightClick(TOrvaBase& base);
   void ReadInto(ByteReader& reader, int32_t version);
   void TakeOver(TOrvaBaseList& other);
   void NameIndexAdd(const std::string& name);
@@ -188,6 +196,8 @@ class TOrvaBaseList {
   std::optional<std::pair<int32_t, int32_t>> pointer_request_;
   TOrvaControl* focus_ = nullptr;
   bool focus_recompute_ = false;
+  std::vector<TOrvaControl*> rclick_closers_;
+  std::unique_ptr<TDIBX> highlight_pattern_;
 };
 
 }  // namespace orva

@@ -2,6 +2,8 @@
 // turn latches presses, routes the mouse on the front base, sends keys to the focus and repeats
 // held keys.
 
+#include <algorithm>
+
 #include "components/scene.h"
 #include "scenario/event_queue.h"
 
@@ -135,6 +137,26 @@ void TOrvaBaseList::InputStep(uint32_t elapsed_ms) {
   }
 }
 
+// A right press is offered to the components that close on it, in the order they were made; the
+// first that closes takes the press, so neither a component under the pointer nor a click wait
+// sees it.
+void TOrvaBaseList::CloseOnRightClick(TOrvaBase& base) {
+  // Closing may free components: the walk goes over a copy and skips any that left the list.
+  const std::vector<TOrvaControl*> closers = rclick_closers_;
+  for (TOrvaControl* closer : closers) {
+    if (std::find(rclick_closers_.begin(), rclick_closers_.end(), closer) == rclick_closers_.end()) continue;
+    const uint8_t ignore = closer->IgnoreMouse();
+    if (!closer->GetRClickScrap() || !closer->GetVisible() || closer->GetBase() != &base || closer->GetPaused() ||
+        (ignore != IM_NONE && ignore != IM_LCLICK)) {
+      continue;
+    }
+    if (closer->RightClickScrap()) {
+      base.mouse.right_latched = false;
+      return;
+    }
+  }
+}
+
 void TOrvaBaseList::RouteMouse(TOrvaBase& base) {
   TOrvaBase::Mouse& m = base.mouse;
   m.left_latched = m.left_pending;
@@ -145,6 +167,8 @@ void TOrvaBaseList::RouteMouse(TOrvaBase& base) {
   m.wheel_down_pending = false;
   m.wheel_up_latched = m.wheel_up_pending;
   m.wheel_up_pending = false;
+
+  if (m.right_latched && !rclick_closers_.empty()) CloseOnRightClick(base);
 
   const int32_t x = m.x, y = m.y;
   if ((m.left_capture || m.right_capture) && m.hover != nullptr) {

@@ -73,6 +73,11 @@ void TOrvaBaseList::ReadInto(ByteReader& reader, int32_t version) {
     const uint8_t code = reader.U8();
     TOrvaObject* item = CreateComponent(code);
     if (item == nullptr) throw EOrvaError("damaged save data: component type " + std::to_string(code));
+    // Controls are saved inside their screens; one in this list has no place to live.
+    if (item->AsControl() != nullptr) {
+      Destroy(*item);
+      throw EOrvaError("damaged save data: component type " + std::to_string(code));
+    }
     item->ReadFrom(reader, version);
   }
   // An event record is at least two empty strings, a kind, a depth and a parameter count.
@@ -87,7 +92,13 @@ void TOrvaBaseList::ReadInto(ByteReader& reader, int32_t version) {
     params.reserve(static_cast<size_t>(param_count));
     for (int32_t p = 0; p < param_count; ++p) params.push_back(reader.String());
     // An empty name is a sender that was gone when the game was saved, not the front screen.
-    TOrvaObject* sender = sender_name.empty() ? nullptr : FindItem(sender_name);
+    // A screen's own name means that screen, whichever of the two is in front.
+    TOrvaObject* sender = nullptr;
+    if (sender_name == bases_[0]->Name() || sender_name == bases_[1]->Name()) {
+      sender = bases_[sender_name == bases_[0]->Name() ? 0 : 1].get();
+    } else if (!sender_name.empty()) {
+      sender = FindItem(sender_name);
+    }
     TTimerData* record =
         events_->Add(sender != nullptr ? sender->Sender() : nullptr, std::move(text), std::move(params), kind);
     record->depth = depth;
@@ -120,6 +131,8 @@ void TOrvaBaseList::TakeOver(TOrvaBaseList& other) {
   other.items_.clear();
   for (auto& item : items_) item->MoveToScene(this);
   name_counts_ = std::move(other.name_counts_);
+  rclick_closers_ = std::move(other.rclick_closers_);
+  other.rclick_closers_.clear();
   width_ = other.width_;
   height_ = other.height_;
   front_ = other.front_;

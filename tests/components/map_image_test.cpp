@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 #include "components/orva_box.h"
 #include "components/orva_map_image.h"
@@ -207,6 +208,83 @@ TEST_F(MapImageTest, ARightClickClosesWithRClickScrap) {
   scene.MouseUp();
   EXPECT_EQ(store.SelIndex(), -1);
   EXPECT_NE(map->ClosingState(), 0);
+}
+
+// A right press anywhere on its screen closes a map image with PR_RCLICKSCRAP and is used up, so
+// neither a click wait nor the component under the pointer sees it; one that cannot close lets it by.
+TEST_F(MapImageTest, ARightPressAnywhereIsOfferedToTheClosersFirst) {
+  struct Case {
+    const char* what;
+    std::function<void(TOrvaMapImage&)> arrange;
+    bool closes;
+  };
+  const Case cases[] = {
+      {"plain", [](TOrvaMapImage&) {}, true},
+      {"left clicks ignored", [](TOrvaMapImage& m) { m.SetIgnoreMouse(IM_LCLICK); }, true},
+      {"without the flag", [](TOrvaMapImage& m) { m.SetRClickScrap(false); }, false},
+      {"hidden", [](TOrvaMapImage& m) { m.SetVisible(false); }, false},
+      {"paused", [](TOrvaMapImage& m) { m.SetPaused(true); }, false},
+      {"right clicks ignored", [](TOrvaMapImage& m) { m.SetIgnoreMouse(IM_RCLICK); }, false},
+      {"clicks ignored", [](TOrvaMapImage& m) { m.SetIgnoreMouse(IM_CLICK); }, false},
+      {"mouse ignored", [](TOrvaMapImage& m) { m.SetIgnoreMouse(IM_ALL); }, false},
+      {"on the back screen", [this](TOrvaMapImage& m) { m.SetParent(&scene.BackBase()); }, false},
+      {"already closing", [](TOrvaMapImage& m) { m.StartClosing(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scene.Reset();
+    scene.SetSize(64, 64);
+    auto* closer = scene.Create<TOrvaMapImage>();
+    closer->SetParent(&scene.FrontBase());
+    closer->SetBounds(10, 10, 0, 0);
+    closer->SetSource("red.mos");
+    closer->SetRClickScrap(true);
+    closer->SetOnRBtnDown("right.osb");
+    // A box under the pointer that would take the press.
+    TOrvaBox* under = scene.Create<TOrvaBox>();
+    under->SetParent(&scene.FrontBase());
+    under->SetBounds(40, 40, 10, 10);
+    under->SetOnRBtnDown("box.osb");
+    c.arrange(*closer);
+    const int32_t closing_before = closer->ClosingState();
+    store.SetSelIndex(5);
+    scene.MouseMoveTo(45, 45);
+    scene.MouseDown(TOrvaBaseList::Button::kRight);
+    scene.InputStep(16);
+    scene.MouseUp();
+    EXPECT_EQ(store.SelIndex(), c.closes ? -1 : 5);
+    EXPECT_EQ(closer->ClosingState() != closing_before, c.closes);
+    // Either the closer used the press, or the box under the pointer did.
+    EXPECT_EQ(EventsOf(PR_ONRBTNDOWN), c.closes ? 0 : 1);
+    EXPECT_FALSE(scene.FrontBase().mouse.right_latched);
+  }
+}
+
+TEST_F(MapImageTest, TheFirstCloserInOrderTakesThePressAndAFreedOneIsForgotten) {
+  map->SetRClickScrap(true);
+  auto* second = scene.Create<TOrvaMapImage>();
+  second->SetParent(&scene.FrontBase());
+  second->SetSource("red.mos");
+  second->SetRClickScrap(true);
+  auto* gone = scene.Create<TOrvaMapImage>();
+  ASSERT_EQ(scene.RightClickClosers().size(), 3u);
+  scene.Destroy(*gone);
+  ASSERT_EQ(scene.RightClickClosers().size(), 2u);
+  scene.MouseMoveTo(60, 60);
+  scene.MouseDown(TOrvaBaseList::Button::kRight);
+  scene.InputStep(16);
+  scene.MouseUp();
+  EXPECT_NE(map->ClosingState(), 0);
+  EXPECT_EQ(second->ClosingState(), 0);
+  // A press on the bare screen with no closer left reaches the click wait.
+  scene.Update();
+  scene.Update();
+  second->SetRClickScrap(false);
+  scene.MouseDown(TOrvaBaseList::Button::kRight);
+  scene.InputStep(16);
+  scene.MouseUp();
+  EXPECT_TRUE(scene.FrontBase().mouse.right_latched);
+  EXPECT_EQ(scene.RightClickClosers().size(), 1u);
 }
 
 TEST_F(MapImageTest, MissingOrDamagedMapFilesGiveNoRegions) {

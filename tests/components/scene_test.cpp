@@ -313,6 +313,38 @@ TEST_F(SceneTest, AClipRectangleLimitsTheControlAndItsChildren) {
   EXPECT_EQ(Pixel(12, 12), 0u);
 }
 
+// A highlighted control is covered, children and all, by a black-and-white checker that starts
+// black at its top-left corner and stays inside the area its parent lets it draw in.
+TEST_F(SceneTest, AHighlightedControlIsOverlaidWithACheckerInsideItsClip) {
+  scene.SetSize(32, 32);
+  scene.FrontBase().SetColor(0x0000FF);
+  TOrvaBox* parent = Box("parent");
+  parent->SetBounds(2, 3, 20, 20);
+  parent->SetColor(0x00FF00);
+  parent->SetClipWidth(10);
+  parent->SetClipHeight(10);
+  TOrvaBox* child = Box("child", parent);
+  child->SetBounds(5, 5, 12, 12);
+  child->SetColor(0x00FF00);
+  child->SetHighlight(true);
+  Turn();
+  const uint32_t black = 0, white = 0xFFFFFF, red = 0xFF0000, green = 0x00FF00;
+  struct Probe {
+    int x, y;
+    uint32_t pixel;
+  };
+  // The child covers (7, 8)-(19, 20); the parent's clip lets (2, 3)-(12, 13) show.
+  for (const Probe& p : {Probe{7, 8, black}, Probe{8, 8, white}, Probe{7, 9, white}, Probe{11, 12, black},
+                         Probe{6, 8, green}, Probe{12, 12, red}, Probe{7, 13, red}, Probe{1, 1, red}}) {
+    EXPECT_EQ(Pixel(p.x, p.y), p.pixel) << p.x << "," << p.y;
+  }
+  // Turning it off redraws the control as it is.
+  child->SetHighlight(false);
+  Turn();
+  EXPECT_EQ(Pixel(7, 8), green);
+  EXPECT_EQ(Pixel(8, 8), green);
+}
+
 TEST_F(SceneTest, TheRecordRoundTripsAndOlderVersionsLackLaterFields) {
   scene.SetSize(40, 30);
   TOrvaBox* box = Box("box");
@@ -420,7 +452,8 @@ TEST(MalformedSceneRecords, FailWithTheirMessageAndLeaveTheScene) {
     const char* file;
     const char* message;
   };
-  for (const Row& row : {Row{"scene_record-huge-screen.bin", "is not possible"}}) {
+  for (const Row& row : {Row{"scene_record-huge-screen.bin", "is not possible"},
+                         Row{"scene_record-control-among-items.bin", "component type 2"}}) {
     const std::string bytes = ReadFixture(row.file);
     ASSERT_FALSE(bytes.empty()) << row.file;
     TTimerList events;
@@ -458,6 +491,41 @@ TEST(MalformedComponentRecords, ReadDrawAndGoWithoutFault) {
     scene.Update();
     scene.Draw();
     scene.Destroy(*component);
+  }
+}
+
+// Fuzz finds that read cleanly but did not write back what they read: a read of the first writing
+// must write the same bytes again.
+TEST(MalformedSceneRecords, ReadableFindsWriteBackTheSameBytes) {
+  for (const char* file : {"component_record-system-name-ani-paused.bin", "component_record-turned-edge-overflow.bin",
+                           "scene_record-screen-sender.bin"}) {
+    SCOPED_TRACE(file);
+    const std::string bytes = ReadFixture(file);
+    ASSERT_FALSE(bytes.empty());
+    const bool component = std::string_view(file).starts_with("component_record");
+    const size_t skip = component ? 2 : 1;
+    const int32_t version = 100 + static_cast<uint8_t>(bytes[skip - 1]) % 32;
+    std::string written[2];
+    for (int pass = 0; pass < 2; ++pass) {
+      TTimerList events;
+      TOrvaBaseList scene(events);
+      scene.SetSize(64, 64);
+      ByteReader reader(pass == 0 ? std::string_view(bytes).substr(skip) : std::string_view(written[0]));
+      ByteWriter writer;
+      if (component) {
+        TOrvaObject* made = scene.CreateComponent(static_cast<uint8_t>(bytes[0]));
+        ASSERT_NE(made, nullptr);
+        made->AsControl()->SetParent(&scene.FrontBase());
+        made->ReadFrom(reader, pass == 0 ? version : 130);
+        made->WriteTo(writer);
+      } else {
+        scene.ReadFrom(reader, pass == 0 ? version : 130);
+        scene.WriteTo(writer);
+      }
+      EXPECT_TRUE(reader.AtEnd());
+      written[pass] = writer.Take();
+    }
+    EXPECT_EQ(written[0], written[1]);
   }
 }
 
