@@ -35,7 +35,7 @@ class Bytes {
 // A box that destroys a named box while it is updated.
 class Destroyer : public orva::TOrvaBox {
  public:
-  using TOrvaBox::TOrvaBox;
+  explicit Destroyer(orva::TOrvaBaseList* scene) : TOrvaBox(scene) { SetUpdateIdle(false); }
   bool Update() override {
     // A component asks for its own deletion through its result, never by destroying itself or an
     // ancestor while it runs.

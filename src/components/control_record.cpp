@@ -99,6 +99,7 @@ void TOrvaControl::ReadFrom(ByteReader& reader, int32_t version) {
     }
   }
   ForgetScreenPosition();
+  if (Scene() != nullptr) Scene()->ForgetHit();
   // A child record is at least a type code and the object record's name and priority.
   const int32_t count = reader.Count(1 + 4 + 4);
   TOrvaBaseList* scene = Scene();

@@ -111,7 +111,7 @@ void TOrvaBox::ReadFrom(ByteReader& reader, int32_t version) {
   border_color_ = reader.I32();
   alpha_ = reader.I32();
   if (version >= 104) {
-    on_idle_ = reader.String();
+    SetOnIdle(reader.String());
     source_ = reader.String();
     repeat_ = reader.Bool();
     auto_scrap_ = reader.Bool();

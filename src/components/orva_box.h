@@ -10,7 +10,9 @@ namespace orva {
 
 class TOrvaBox : public TOrvaControl {
  public:
-  using TOrvaControl::TOrvaControl;
+  // Without an idle event a box has nothing to do in the update: a class that overrides Update
+  // calls SetUpdateIdle(false).
+  explicit TOrvaBox(TOrvaBaseList* scene) : TOrvaControl(scene) { SetUpdateIdle(true); }
 
   static const PropertyRows& ClassRows();
   const PropertyRows& Rows() const override { return ClassRows(); }
@@ -23,7 +25,10 @@ class TOrvaBox : public TOrvaControl {
   int32_t GetAlpha() const { return alpha_; }
   void SetAlpha(int32_t v);
   std::string GetOnIdle() const override { return on_idle_; }
-  void SetOnIdle(std::string v) { on_idle_ = std::move(v); }
+  void SetOnIdle(std::string v) {
+    on_idle_ = std::move(v);
+    SetUpdateIdle(on_idle_.empty());
+  }
   // A film (".omt") would move the box; any other name is only kept.
   std::string GetSource() const { return source_; }
   void SetSource(std::string v) { source_ = std::move(v); }

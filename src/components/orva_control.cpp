@@ -368,6 +368,7 @@ void TOrvaControl::SetParent(TOrvaControl* parent) {
   // refused rather than risked.
   if (Depth(parent) + SubtreeHeight(*this) > limits::kMaxNestingDepth) return;
   Invalidate();
+  if (Scene() != nullptr) Scene()->ForgetHit();
   if (parent_ != nullptr) {
     TOrvaControl* old = parent_;
     old->RemoveChild(this);
@@ -413,6 +414,7 @@ void TOrvaControl::DetachFromParent() {
 }
 
 void TOrvaControl::SortChildren() {
+  if (Scene() != nullptr) Scene()->ForgetHit();
   std::stable_sort(children_.begin(), children_.end(),
                    [](const TOrvaControl* a, const TOrvaControl* b) { return SortsBefore(*a, *b); });
 }
@@ -449,6 +451,12 @@ void TOrvaControl::SetHandleKey(bool v) {
   }
 }
 
+void TOrvaControl::SetIgnoreMouse(int32_t v) {
+  if (static_cast<uint8_t>(v) == ignore_mouse_) return;
+  ignore_mouse_ = static_cast<uint8_t>(v);
+  if (Scene() != nullptr) Scene()->ForgetHit();
+}
+
 void TOrvaControl::SetHighlight(bool v) {
   if (v == highlight_) return;
   highlight_ = v;
@@ -462,7 +470,7 @@ std::vector<std::string> TOrvaControl::MouseParams(int32_t x, int32_t y) const {
 }
 
 TOrvaControl* TOrvaControl::HitTest(int32_t x, int32_t y, MouseSet allowed) {
-  if (!visible_ || IsCabinet() || !GetBoundsRect().Contains(x, y)) return nullptr;
+  if (!visible_ || !GetBoundsRect().Contains(x, y) || IsCabinet()) return nullptr;
   TOrvaControl* result = ignore_mouse_ < 8 && ((allowed >> ignore_mouse_) & 1) != 0 ? this : nullptr;
   for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
     if (TOrvaControl* hit = (*it)->HitTest(x, y, allowed)) return hit;
@@ -536,6 +544,8 @@ void TOrvaControl::Invalidate() {
   if (base == nullptr) return;
   TRect area = GetBoundsRect();
   if (parent_ != nullptr && !parent_->IntersectsRect(area)) return;
+  // Hit tests ignore the clip: a control clipped away can still change what lies under the pointer.
+  scene->AreaChanged(*base, area);
   const TRect clip = ScreenClipRect();
   if (!clip.IsEmpty() && Intersect(clip, area).IsEmpty()) return;
   ChildRectChanged(area);
@@ -563,12 +573,15 @@ void TOrvaControl::DrawChildren(TCustomDIBX& surface) {
   if (!area.IsEmpty()) {
     for (size_t i = 0; i < children_.size(); ++i) {
       TOrvaControl* child = children_[i];
-      if (!child->visible_ || child->IsCabinet()) continue;
+      if (!child->visible_) continue;
+      // A control draws itself and its children inside its own rectangle, so one outside the area
+      // has nothing to draw: most children of a large screen end here.
+      const TRect bounds = child->GetBoundsRect();
+      if (Intersect(area, bounds).IsEmpty() || child->IsCabinet()) continue;
       const TRect child_clip = child->ScreenClipRect();
       const TRect clip = child_clip.IsEmpty() ? area : Intersect(area, child_clip);
-      // An empty clip would read as no clip at all. A control draws itself and its children
-      // inside its own rectangle, so one outside the area has nothing to draw.
-      if (clip.IsEmpty() || Intersect(clip, child->GetBoundsRect()).IsEmpty()) continue;
+      // An empty clip would read as no clip at all.
+      if (clip.IsEmpty() || Intersect(clip, bounds).IsEmpty()) continue;
       surface.SetClipRect(clip);
       child->Draw(surface);
       surface.SetClipRect(saved);

@@ -124,7 +124,7 @@ class TOrvaControl : public TOrvaObject {
   // Mouse and keys.
   uint8_t IgnoreMouse() const { return ignore_mouse_; }
   int32_t GetIgnoreMouse() const { return ignore_mouse_; }
-  void SetIgnoreMouse(int32_t v) { ignore_mouse_ = static_cast<uint8_t>(v); }
+  void SetIgnoreMouse(int32_t v);
   std::string GetCursor() const { return cursor_; }
   void SetCursor(std::string v) { cursor_ = std::move(v); }
   virtual std::string EffectiveCursor() const { return cursor_; }
@@ -207,26 +207,28 @@ class TOrvaControl : public TOrvaObject {
   void RemoveChild(TOrvaControl* child);
   void ReviseFocusAfterMove();
 
-  int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-  int32_t offset_x_ = 0, offset_y_ = 0;
+  // What every frame's walks (drawing, hit tests) read comes first, close together; the strings
+  // that only events read come last.
+  mutable bool screen_known_ = false;
   bool visible_ = true;
-  TOrvaControl* parent_ = nullptr;
-  int32_t color_ = 0;
-  std::vector<TOrvaControl*> children_;
-  TRect stored_rect_{0, 0, 1, 1};
-  std::string on_mouse_move_, on_mouse_in_, on_mouse_out_, on_lbtn_down_, on_lbtn_up_, on_rbtn_down_, on_rbtn_up_,
-      on_wheel_down_, on_wheel_up_;
   uint8_t ignore_mouse_ = IM_NONE;
-  std::string cursor_;
   bool pos_zoomed_ = false;
   bool highlight_ = false;
-  int32_t clip_left_ = 0, clip_top_ = 0, clip_width_ = 0, clip_height_ = 0;
-  int32_t motion_left_ = 0, motion_top_ = 0;
-  int32_t plus_x_ = 0, plus_y_ = 0;
-  mutable bool screen_known_ = false;
-  mutable int32_t screen_left_ = 0, screen_top_ = 0;
   bool ani_paused_ = false;
   bool handle_key_ = false;
+  mutable int32_t screen_left_ = 0, screen_top_ = 0;
+  int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  int32_t clip_left_ = 0, clip_top_ = 0, clip_width_ = 0, clip_height_ = 0;
+  int32_t offset_x_ = 0, offset_y_ = 0;
+  int32_t motion_left_ = 0, motion_top_ = 0;
+  int32_t plus_x_ = 0, plus_y_ = 0;
+  TOrvaControl* parent_ = nullptr;
+  std::vector<TOrvaControl*> children_;
+  int32_t color_ = 0;
+  TRect stored_rect_{0, 0, 1, 1};
+  std::string cursor_;
+  std::string on_mouse_move_, on_mouse_in_, on_mouse_out_, on_lbtn_down_, on_lbtn_up_, on_rbtn_down_, on_rbtn_up_,
+      on_wheel_down_, on_wheel_up_;
   std::string on_key_down_, on_key_up_, on_key_repeat_, on_focus_in_, on_focus_out_;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "components/scene.h"
 #include "core/byte_reader.h"
 #include "core/byte_writer.h"
 
@@ -61,12 +62,20 @@ void TOrvaCustomImage::SetAlpha(int32_t v) {
 
 void TOrvaCustomImage::ZoomChanged() {
   layout_dirty_ = true;
+  // The new size is worked out when next asked for: the next hit test must ask.
+  if (Scene() != nullptr) Scene()->ForgetHit();
   ForgetScreenPosition();
   for (TOrvaControl* child : Children()) {
     if (!child->GetPosZoomed()) continue;
     child->ForgetScreenPosition();
     if (auto* image = dynamic_cast<TOrvaCustomImage*>(child)) image->MarkLayoutDirty();
   }
+}
+
+void TOrvaCustomImage::SetCaptureMask(bool v) {
+  if (v == capture_mask_) return;
+  capture_mask_ = v;
+  if (Scene() != nullptr) Scene()->ForgetHit();
 }
 
 void TOrvaCustomImage::SetZoomX(int32_t v) {

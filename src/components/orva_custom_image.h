@@ -45,7 +45,7 @@ class TOrvaCustomImage : public TOrvaControl {
   void SetFlipH(bool v);
   void SetFlipV(bool v);
   bool GetCaptureMask() const { return capture_mask_; }
-  void SetCaptureMask(bool v) { capture_mask_ = v; }
+  void SetCaptureMask(bool v);
   int32_t GetOrigWidth() const;
   int32_t GetOrigHeight() const;
 

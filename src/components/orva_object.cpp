@@ -53,6 +53,12 @@ void TOrvaObject::SetPriorityOffset(int32_t offset) {
   PriorityChanged();
 }
 
+void TOrvaObject::SetUpdateIdle(bool idle) {
+  if (idle == update_idle_) return;
+  update_idle_ = idle;
+  if (scene_ != nullptr) scene_->UpdateIdleChanged(*this);
+}
+
 void TOrvaObject::RaiseEvent(uint8_t kind, const std::string& text, std::vector<std::string> params, EventRule rule) {
   if (text.empty() || scene_ == nullptr || IsEventSuppressed()) return;
   TTimerList& events = scene_->Events();

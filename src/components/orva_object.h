@@ -76,6 +76,11 @@ class TOrvaObject {
 
   // One frame step; true asks the scene to destroy the component now.
   virtual bool Update() { return false; }
+  // Whether the scene's update may pass the component by without a call: its Update does nothing
+  // and it has no idle event. Components have work by default; a type that can be still says so
+  // whenever that changes (and a class that overrides Update of such a type clears it).
+  bool UpdateIdle() const { return update_idle_; }
+  void SetUpdateIdle(bool idle);
 
   // The stream record of save data and cabinets, after the type code.
   virtual void WriteTo(ByteWriter& writer) const;
@@ -101,6 +106,7 @@ class TOrvaObject {
   int32_t priority_ = 0;
   int32_t priority_offset_ = 0;
   std::shared_ptr<ComponentSender> sender_;
+  bool update_idle_ = false;
 };
 
 // Components without geometry (sounds, timers, property motions, HTTP).

@@ -22,7 +22,10 @@ const std::string kBackBaseName = "\x01";
 TOrvaBaseList::TOrvaBaseList(TTimerList& events) : events_(&events) { MakeBases(); }
 
 TOrvaBaseList::~TOrvaBaseList() {
-  while (!items_.empty()) items_.pop_back();
+  while (!items_.empty()) {
+    items_.pop_back();
+    update_idle_.pop_back();
+  }
   bases_[0].reset();
   bases_[1].reset();
 }
@@ -35,6 +38,8 @@ void TOrvaBaseList::MakeBases() {
       y[i] = bases_[i]->mouse.y;
     }
   }
+  ForgetHit();
+  last_hit_ = nullptr;
   for (int i = 0; i < 2; ++i) {
     bases_[i].reset();
     bases_[i] = std::make_unique<TOrvaBase>(this, i == 0 ? kBase0Name : kBase1Name);
@@ -51,10 +56,12 @@ void TOrvaBaseList::SetSize(int32_t width, int32_t height) {
   width_ = width;
   height_ = height;
   for (auto& base : bases_) base->Resize(width, height);
+  ForgetHit();
 }
 
 void TOrvaBaseList::SwitchFront(int index, bool restart) {
   front_ = index & 1;
+  ForgetHit();
   if (restart) {
     for (auto& base : bases_) base->WantsFullRedraw();
   }
@@ -69,6 +76,7 @@ void TOrvaBaseList::SwitchFront(int index, bool restart) {
 void TOrvaBaseList::Register(std::unique_ptr<TOrvaObject> item) {
   TOrvaObject& added = *item;
   items_.push_back(std::move(item));
+  update_idle_.push_back(added.UpdateIdle() ? 1 : 0);
   NameIndexAdd(added.GetName());
   if (added.WantsAutoName()) Rename(added, UniqueName("object"));
 }
@@ -187,10 +195,18 @@ void TOrvaBaseList::Destroy(TOrvaObject& item) {
   NameIndexRemove(item.GetName());
   std::unique_ptr<TOrvaObject> doomed = std::move(*it);
   items_.erase(it);
+  update_idle_.erase(update_idle_.begin() + static_cast<std::ptrdiff_t>(index));
   doomed.reset();
 }
 
+void TOrvaBaseList::UpdateIdleChanged(const TOrvaObject& item) {
+  auto it = std::find_if(items_.begin(), items_.end(), [&item](const auto& owned) { return owned.get() == &item; });
+  if (it != items_.end()) update_idle_[static_cast<size_t>(it - items_.begin())] = item.UpdateIdle() ? 1 : 0;
+}
+
 void TOrvaBaseList::Forget(const TOrvaControl& control) {
+  ForgetHit();
+  if (last_hit_ == &control) last_hit_ = nullptr;
   std::erase(rclick_closers_, &control);
   if (focus_ == &control) {
     focus_ = nullptr;
@@ -243,6 +259,13 @@ void TOrvaBaseList::Update() {
   // The position is read anew each step: items may be added or destroyed by the updates.
   update_position_ = 0;
   while (update_position_ < items_.size()) {
+    if (update_idle_[update_position_] != 0) {
+      // Still components are passed by in the compact row, without touching them.
+      const auto next = std::find(update_idle_.begin() + static_cast<std::ptrdiff_t>(update_position_),
+                                  update_idle_.end(), uint8_t{0});
+      update_position_ = static_cast<size_t>(next - update_idle_.begin());
+      continue;
+    }
     TOrvaObject& item = *items_[update_position_];
     const bool in_cabinet = item.IsInCabinet();
     if (!in_cabinet) item.RaiseEvent(PR_ONIDLE, item.GetOnIdle(), {}, EventRule::kOnce);
@@ -272,7 +295,12 @@ void TOrvaBaseList::ClearDirty() {
   for (auto& base : bases_) base->Dirty().Clear();
 }
 
+void TOrvaBaseList::AreaChanged(const TOrvaBase& base, const TRect& area) {
+  if (hit_known_ && &base == bases_[front_].get() && area.Contains(base.mouse.x, base.mouse.y)) hit_known_ = false;
+}
+
 void TOrvaBaseList::AddDirtyRect(TOrvaBase& base, const TRect& rect) {
+  AreaChanged(base, rect);
   base.Dirty().Add(Intersect(rect, TRect{0, 0, base.GetWidth(), base.GetHeight()}));
 }
 

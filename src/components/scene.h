@@ -126,6 +126,11 @@ class TOrvaBaseList {
   void Draw();
   void ClearDirty();
   void AddDirtyRect(TOrvaBase& base, const TRect& rect);
+  // The last hit test under a still pointer is reused until something could change its answer:
+  // a change of a control's area under the pointer (every such change invalidates the area), or
+  // a change of order, mouse transparency, parents, screens or components, which forget it.
+  void AreaChanged(const TOrvaBase& base, const TRect& area);
+  void ForgetHit() { hit_known_ = false; }
 
   // Window input.
   void KeyDown(int32_t code);
@@ -151,6 +156,9 @@ class TOrvaBaseList {
   void RequestFocusRecompute() { focus_recompute_ = true; }
   bool SoundOn() const { return sound_on_; }
   void SetSoundOn(bool on) { sound_on_ = on; }
+
+  // Called by a component whose UpdateIdle changed.
+  void UpdateIdleChanged(const TOrvaObject& item);
 
   // Called by a control's destructor: no reference to it stays.
   void Forget(const TOrvaControl& control);
@@ -184,6 +192,9 @@ class TOrvaBaseList {
   int32_t width_ = 8, height_ = 8;
   int front_ = 0;
   std::vector<std::unique_ptr<TOrvaObject>> items_;
+  // Beside each item, whether the update passes it by (its UpdateIdle): the update reads this
+  // compact row instead of visiting every still component.
+  std::vector<uint8_t> update_idle_;
   std::vector<TOrvaObject*> pending_;
   std::unordered_map<std::string, int> name_counts_;
   size_t update_position_ = 0;
@@ -196,6 +207,8 @@ class TOrvaBaseList {
   std::optional<std::pair<int32_t, int32_t>> pointer_request_;
   TOrvaControl* focus_ = nullptr;
   bool focus_recompute_ = false;
+  bool hit_known_ = false;
+  TOrvaControl* last_hit_ = nullptr;
   std::vector<TOrvaControl*> rclick_closers_;
   std::unique_ptr<TDIBX> highlight_pattern_;
 };

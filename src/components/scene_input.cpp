@@ -185,6 +185,7 @@ void TOrvaBaseList::RouteMouse(TOrvaBase& base) {
       if (TOrvaControl* still = Revalidate(held)) still->MouseDrag(x, y);
     }
     m.moved = false;
+    ForgetHit();
     return;
   }
 
@@ -194,7 +195,12 @@ void TOrvaBaseList::RouteMouse(TOrvaBase& base) {
   } else if (m.right_latched) {
     allowed = MouseSetOf({IM_NONE, IM_LCLICK});
   }
-  TOrvaControl* target = base.HitTest(x, y, allowed);
+  // Under a still pointer with nothing latched the answer of the last such test stands until
+  // something under the pointer changes (AreaChanged, ForgetHit): idle screens are not walked.
+  const bool full_set = !m.left_latched && !m.right_latched;
+  TOrvaControl* target = full_set && !m.moved && hit_known_ ? last_hit_ : base.HitTest(x, y, allowed);
+  last_hit_ = target;
+  hit_known_ = full_set;
   m.left_capture = m.right_capture = false;
   std::shared_ptr<ComponentSender> target_sender = target != nullptr ? target->Sender() : nullptr;
 

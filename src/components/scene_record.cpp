@@ -129,6 +129,8 @@ void TOrvaBaseList::TakeOver(TOrvaBaseList& other) {
   }
   items_ = std::move(other.items_);
   other.items_.clear();
+  update_idle_ = std::move(other.update_idle_);
+  other.update_idle_.clear();
   for (auto& item : items_) item->MoveToScene(this);
   name_counts_ = std::move(other.name_counts_);
   rclick_closers_ = std::move(other.rclick_closers_);
@@ -137,6 +139,8 @@ void TOrvaBaseList::TakeOver(TOrvaBaseList& other) {
   height_ = other.height_;
   front_ = other.front_;
   focus_ = other.focus_;
+  ForgetHit();
+  last_hit_ = nullptr;
   focus_recompute_ = other.focus_recompute_;
   other.focus_ = nullptr;
   // The records move over with their senders, which now belong to this scene's components.

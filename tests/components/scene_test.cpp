@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "components/orva_box.h"
@@ -106,6 +107,31 @@ TEST_F(SceneTest, AnEventSenderOutlivesItsComponent) {
   EXPECT_EQ(sender->SenderName(), "");
 }
 
+// Boxes without an idle event are passed by in the update; one given an idle event, directly or
+// by a saved record, is visited again, and taking the event away lets it rest.
+TEST_F(SceneTest, StillBoxesArePassedByUntilTheyGetAnIdleEvent) {
+  TOrvaBox* box = Box("box");
+  Box("other");
+  scene.Update();
+  EXPECT_EQ(events.Count(), 0);
+  box->SetOnIdle("idle.osb");
+  scene.Update();
+  ASSERT_EQ(events.Count(), 1);
+  events.Clear();
+  ByteWriter saved;
+  scene.WriteTo(saved);
+  TTimerList loaded_events;
+  TOrvaBaseList loaded(loaded_events);
+  ByteReader reader(saved.Data());
+  loaded.ReadFrom(reader, 130);
+  loaded.Update();
+  ASSERT_EQ(loaded_events.Count(), 1);
+  EXPECT_EQ(loaded_events[0].sender->SenderName(), "box");
+  box->SetOnIdle("");
+  scene.Update();
+  EXPECT_EQ(events.Count(), 0);
+}
+
 TEST_F(SceneTest, DeletionIsDeferredToTheEndOfTheUpdateAndFreesTheNameAtOnce) {
   TOrvaBox* box = Box("box");
   TOrvaBox* child = Box("child", box);
@@ -124,7 +150,7 @@ TEST_F(SceneTest, DeletionIsDeferredToTheEndOfTheUpdateAndFreesTheNameAtOnce) {
 // A component that adds and deletes others while it is updated.
 class Busy : public TOrvaBox {
  public:
-  using TOrvaBox::TOrvaBox;
+  explicit Busy(TOrvaBaseList* scene) : TOrvaBox(scene) { SetUpdateIdle(false); }
   bool Update() override {
     ++updates;
     if (updates == 1) {
@@ -215,6 +241,61 @@ TEST_F(SceneTest, EnterMoveAndLeaveFollowTheMouse) {
   std::vector<std::string> texts;
   for (int i = 0; i < events.Count(); ++i) texts.push_back(events[i].text);
   EXPECT_EQ(texts, (std::vector<std::string>{"in", "move", "out"}));
+}
+
+// Under a pointer that does not move, the control under it changes when controls move, appear,
+// hide, change order or mouse transparency, or go away.
+TEST_F(SceneTest, AStillPointerFollowsWhatChangesUnderIt) {
+  struct Case {
+    const char* what;
+    std::function<void(TOrvaBox& under, TOrvaBox& away)> change;
+    const char* hover;  // the name of the control under the pointer afterwards; empty: the screen
+  };
+  const Case cases[] = {
+      {"a control moves under it", [](TOrvaBox&, TOrvaBox& away) { away.SetLeft(10); }, "zaway"},
+      {"a clipped-away control moves under it",
+       [](TOrvaBox&, TOrvaBox& away) {
+         away.SetClipLeft(100);
+         away.SetClipWidth(1);
+         away.SetClipHeight(1);
+         away.SetLeft(10);
+       },
+       "zaway"},
+      {"the control under it hides", [](TOrvaBox& under, TOrvaBox&) { under.SetVisible(false); }, ""},
+      {"it ignores the mouse", [](TOrvaBox& under, TOrvaBox&) { under.SetIgnoreMouse(IM_ALL); }, ""},
+      {"it goes away", [this](TOrvaBox& under, TOrvaBox&) { scene.Destroy(under); }, ""},
+      {"a renamed control sorts on top",
+       [this](TOrvaBox&, TOrvaBox& away) {
+         away.SetName("away");  // below "under", which now sorts after it
+         away.SetBounds(10, 10, 10, 10);
+         Turn();
+         away.SetName("zzz");
+       },
+       "zzz"},
+      {"another is made in place",
+       [this](TOrvaBox&, TOrvaBox&) {
+         TOrvaBox* made = Box("zmade");
+         made->SetBounds(12, 12, 5, 5);
+       },
+       "zmade"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scene.Reset();
+    scene.SetSize(64, 64);
+    TOrvaBox* under = Box("under");
+    under->SetBounds(10, 10, 10, 10);
+    TOrvaBox* away = Box("zaway");  // sorts after "under": above it where they meet
+    away->SetBounds(40, 10, 10, 10);
+    scene.MouseMoveTo(15, 15);
+    Turn();
+    Turn();
+    ASSERT_EQ(scene.FrontBase().mouse.hover, under);
+    c.change(*under, *away);
+    Turn();
+    const TOrvaControl* hover = scene.FrontBase().mouse.hover;
+    EXPECT_EQ(hover != nullptr ? hover->GetName() : std::string(), c.hover);
+  }
 }
 
 TEST_F(SceneTest, AHeldKeyRepeatsOnThePressThenAfter300MsThenEvery50) {
@@ -494,11 +575,35 @@ TEST(MalformedComponentRecords, ReadDrawAndGoWithoutFault) {
   }
 }
 
+// Component records that are damaged fail cleanly (a turned picture at the edge of the coordinate
+// range once overflowed while reading).
+TEST(MalformedComponentRecords, FailWithTheirMessage) {
+  struct Row {
+    const char* file;
+    const char* message;
+  };
+  for (const Row& row : {Row{"component_record-turned-edge-overflow.bin", "damaged data"}}) {
+    const std::string bytes = ReadFixture(row.file);
+    ASSERT_GE(bytes.size(), 2u) << row.file;
+    TTimerList events;
+    TOrvaBaseList scene(events);
+    TOrvaObject* made = scene.CreateComponent(static_cast<uint8_t>(bytes[0]));
+    ASSERT_NE(made, nullptr);
+    made->AsControl()->SetParent(&scene.FrontBase());
+    ByteReader reader(std::string_view(bytes).substr(2));
+    try {
+      made->ReadFrom(reader, 100 + static_cast<uint8_t>(bytes[1]) % 32);
+      ADD_FAILURE() << row.file;
+    } catch (const EOrvaError& e) {
+      EXPECT_NE(std::string(e.what()).find(row.message), std::string::npos) << row.file << ": " << e.what();
+    }
+  }
+}
+
 // Fuzz finds that read cleanly but did not write back what they read: a read of the first writing
 // must write the same bytes again.
 TEST(MalformedSceneRecords, ReadableFindsWriteBackTheSameBytes) {
-  for (const char* file : {"component_record-system-name-ani-paused.bin", "component_record-turned-edge-overflow.bin",
-                           "scene_record-screen-sender.bin"}) {
+  for (const char* file : {"component_record-system-name-ani-paused.bin", "scene_record-screen-sender.bin"}) {
     SCOPED_TRACE(file);
     const std::string bytes = ReadFixture(file);
     ASSERT_FALSE(bytes.empty());
