@@ -118,6 +118,7 @@ void TOrvaControl::ReadFrom(ByteReader& reader, int32_t version) {
       throw EOrvaError("コンポーネントの種類が不正です");
     }
     children_.push_back(child);
+    DropChildBounds();
     child->parent_ = this;
     child->ForgetScreenPosition();
     child->ReadFrom(reader, version);

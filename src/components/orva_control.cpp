@@ -269,6 +269,8 @@ void TOrvaControl::KeepScreenPosition() const {
 }
 
 void TOrvaControl::ForgetScreenPosition() {
+  if (parent_ != nullptr) parent_->ChildBoundsChanged(*this);
+  child_bounds_valid_ = false;
   if (!screen_known_ && children_.empty()) return;
   screen_known_ = false;
   for (TOrvaControl* child : children_) child->ForgetScreenPosition();
@@ -399,11 +401,57 @@ void TOrvaControl::AddChild(TOrvaControl* child) {
   auto at = std::upper_bound(children_.begin(), children_.end(), child,
                              [](const TOrvaControl* a, const TOrvaControl* b) { return SortsBefore(*a, *b); });
   children_.insert(at, child);
+  DropChildBounds();
 }
 
 void TOrvaControl::RemoveChild(TOrvaControl* child) {
   auto it = std::find(children_.begin(), children_.end(), child);
   if (it != children_.end()) children_.erase(it);
+  DropChildBounds();
+}
+
+void TOrvaControl::ChildBoundsChanged(const TOrvaControl& child) {
+  if (!child_bounds_valid_) return;
+  // A row that is not drawn for a while (a hidden parent) does not collect reports without end.
+  if (child.slot_ < children_.size() && children_[child.slot_] == &child && stale_slots_.size() < children_.size()) {
+    stale_slots_.push_back(child.slot_);
+  } else {
+    DropChildBounds();
+    stale_slots_.clear();
+  }
+}
+
+TRect TOrvaControl::DrawnBounds() const { return visible_ && !IsCabinet() ? GetBoundsRect() : TRect{}; }
+
+void TOrvaControl::RefreshChildBounds() {
+  if (!child_bounds_valid_) {
+    child_bounds_.resize(children_.size());
+    stale_slots_.clear();
+    // Working a rectangle out may lay a picture out anew and report a change: the row counts as
+    // built from the start, and such reports land in the stale slots handled below.
+    child_bounds_valid_ = true;
+    for (size_t i = 0; i < children_.size(); ++i) {
+      children_[i]->slot_ = static_cast<uint32_t>(i);
+      child_bounds_[i] = children_[i]->DrawnBounds();
+    }
+  }
+  // A slot reported while it is worked out is worked out again; each pass shortens the list
+  // unless a child keeps changing, which a bounded number of passes leaves to the next drawing.
+  for (int pass = 0; pass < 4 && !stale_slots_.empty() && child_bounds_valid_; ++pass) {
+    std::vector<uint32_t> slots;
+    slots.swap(stale_slots_);
+    for (uint32_t slot : slots) {
+      if (!child_bounds_valid_) break;
+      if (slot < children_.size()) child_bounds_[slot] = children_[slot]->DrawnBounds();
+    }
+  }
+  if (!child_bounds_valid_ || !stale_slots_.empty()) {
+    // Still changing: measure every child directly this time.
+    child_bounds_valid_ = false;
+    child_bounds_.resize(children_.size());
+    for (size_t i = 0; i < children_.size(); ++i) child_bounds_[i] = children_[i]->DrawnBounds();
+    stale_slots_.clear();
+  }
 }
 
 void TOrvaControl::DetachFromParent() {
@@ -415,6 +463,7 @@ void TOrvaControl::DetachFromParent() {
 
 void TOrvaControl::SortChildren() {
   if (Scene() != nullptr) Scene()->ForgetHit();
+  DropChildBounds();
   std::stable_sort(children_.begin(), children_.end(),
                    [](const TOrvaControl* a, const TOrvaControl* b) { return SortsBefore(*a, *b); });
 }
@@ -538,6 +587,7 @@ TOrvaControl* TOrvaControl::FindFocusable() {
 // ---- drawing
 
 void TOrvaControl::Invalidate() {
+  if (parent_ != nullptr) parent_->ChildBoundsChanged(*this);
   TOrvaBaseList* scene = Scene();
   if (scene == nullptr || !GetVisible()) return;
   TOrvaBase* base = GetBase();
@@ -571,11 +621,15 @@ void TOrvaControl::DrawChildren(TCustomDIBX& surface) {
   const TRect saved = surface.GetClipRect();
   const TRect area = Intersect(GetBoundsRect(), saved);
   if (!area.IsEmpty()) {
+    RefreshChildBounds();
     for (size_t i = 0; i < children_.size(); ++i) {
+      // The row turns the children outside the area away without touching them: most children
+      // of a large screen end here.
+      if (i < child_bounds_.size() && Intersect(area, child_bounds_[i]).IsEmpty()) continue;
       TOrvaControl* child = children_[i];
       if (!child->visible_) continue;
       // A control draws itself and its children inside its own rectangle, so one outside the area
-      // has nothing to draw: most children of a large screen end here.
+      // has nothing to draw.
       const TRect bounds = child->GetBoundsRect();
       if (Intersect(area, bounds).IsEmpty() || child->IsCabinet()) continue;
       const TRect child_clip = child->ScreenClipRect();

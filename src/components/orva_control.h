@@ -205,6 +205,14 @@ class TOrvaControl : public TOrvaObject {
   void SetClip(int32_t& field, int32_t value);
   void AddChild(TOrvaControl* child);
   void RemoveChild(TOrvaControl* child);
+  // The children's drawn rectangles, kept beside the list so that drawing a dirty area reads one
+  // compact row instead of every child: a child tells its parent when its rectangle may have
+  // changed (it moved, resized, turned, showed or hid: Invalidate and ForgetScreenPosition), and
+  // any change of the list itself or of this control's position drops the whole row.
+  void ChildBoundsChanged(const TOrvaControl& child);
+  void DropChildBounds() { child_bounds_valid_ = false; }
+  void RefreshChildBounds();
+  TRect DrawnBounds() const;
   void ReviseFocusAfterMove();
 
   // What every frame's walks (drawing, hit tests) read comes first, close together; the strings
@@ -224,6 +232,10 @@ class TOrvaControl : public TOrvaObject {
   int32_t plus_x_ = 0, plus_y_ = 0;
   TOrvaControl* parent_ = nullptr;
   std::vector<TOrvaControl*> children_;
+  std::vector<TRect> child_bounds_;
+  std::vector<uint32_t> stale_slots_;
+  bool child_bounds_valid_ = false;
+  uint32_t slot_ = 0;  // the index in the parent's list when its row was last built
   int32_t color_ = 0;
   TRect stored_rect_{0, 0, 1, 1};
   std::string cursor_;
