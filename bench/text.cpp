@@ -168,14 +168,50 @@ int main(int argc, char** argv) {
   }
   const double page = orva::bench::Median(page_runs);
 
+  // Whole messages built and laid out: 1 MiB against twice 512 KiB (linear time), and 1 MiB under one
+  // long link and ruby against 1 MiB of plain text (nothing per glyph walks a shared string).
+  const auto message = [&](size_t bytes, size_t shared) {
+    std::string text;
+    if (shared > 0) {
+      text = "<A HREF=\"" + std::string(shared, 'L') + "\"><RUBY VALUE=\"" + std::string(shared, 'R') + "\">";
+    }
+    while (text.size() + passage.size() < bytes) text += passage + "<BR>";
+    return text;
+  };
+  const auto lay_out = [&](const std::string& text) {
+    orva::TQnWord word;
+    word.FontSize = kHeight;
+    word.Width = 640;
+    word.PageHeight = 480;
+    word.SetText({text});
+    std::vector<std::unique_ptr<orva::TWdPage>> pages;
+    word.Layout(pages, 0, -1);
+  };
+  const size_t mib = quick ? 64 * 1024 : 1024 * 1024;
+  const std::string whole = message(mib, 0), half = message(mib / 2, 0), shared = message(mib, mib / 4);
+  const int message_repetitions = quick ? 3 : 5;
+  const auto [whole_time, halves_time] = SideBySide(
+      message_repetitions, [&] { lay_out(whole); },
+      [&] {
+        lay_out(half);
+        lay_out(half);
+      });
+  const auto [shared_time, plain_time] = SideBySide(
+      message_repetitions, [&] { lay_out(shared); }, [&] { lay_out(whole); });
+
   std::printf("miss %.2f us per glyph, FreeType load + render %.2f us\n", miss / unique.size() * 1e6,
               per_glyph_freetype * 1e6);
   std::printf("hit + draw %.3f us per glyph, bordered (bw=2) %.2f us per glyph\n", plain * 1e6, bordered * 1e6);
   std::printf("400-glyph page laid out and prepared: %.1f us\n", page * 1e6);
+  std::printf(
+      "%zu-byte message built and laid out: %.1f ms (twice half of it %.1f ms; under a long link and ruby %.1f ms)\n",
+      whole.size(), whole_time * 1e3, halves_time * 1e3, shared_time * 1e3);
   orva::bench::PrintRatio("text.miss_vs_freetype", miss, peer, 1.1);
   orva::bench::PrintRatio("text.bordered_hit_vs_freetype", bordered, per_glyph_freetype_again, 1.9);
   orva::bench::PrintRatio("text.hit_draw_vs_goal_0.3us", plain, 0.3e-6, 1.0);
   orva::bench::PrintRatio("text.page_400_vs_freetype_render_400", page, per_glyph_freetype * 400, 1.0);
+  orva::bench::PrintRatio("text.message_1mib_vs_2x_512kib", whole_time, halves_time, 1.3);
+  orva::bench::PrintRatio("text.message_1mib_long_link_ruby_vs_plain", shared_time, plain_time, 2.0);
   FT_Done_Face(face);
   FT_Done_FreeType(library);
   return 0;

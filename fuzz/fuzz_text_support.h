@@ -2,10 +2,12 @@
 // within work bounds that keep every input fast.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "core/error.h"
+#include "core/limits.h"
 #include "platform/font_matcher.h"
 #include "script/param_collection.h"
 #include "text/font_pixel_manager.h"
@@ -35,10 +37,26 @@ inline void LayOutAndRender(TQnWord& word) {
       for (const TWdGlyph* g : row->Glyphs) touched += g->X + g->Y + row->Y;
   if (touched == 42) word.CaretX = 1;
   if (pages.empty() || word.GlyphCount() > 200 || pages[0]->PageHeight > 1024) return;
+  // A border or shadow composites every covered pixel once per offset of its square: a large glyph
+  // with a wide border is legitimately slow, so the work is bounded here.
+  int64_t work = 0;
   for (int32_t i = 0; i < word.GlyphCount(); ++i) {
     const TWdGlyph* g = word.Glyph(i);
     if (g->Width() > 512 || g->Height() > 512) return;
+    if (!g->IsCharacter()) continue;
+    const TDecorate* d = static_cast<const TWdChar*>(g)->Decoration;
+    const auto square = [](int64_t width) {
+      const int64_t side = 2 * std::clamp<int64_t>(width, 0, limits::kMaxGlyphBorderWidth) + 1;
+      return side * side;
+    };
+    const int64_t bw = (d == nullptr || d->BorderWidth == -1) ? word.BorderWidth : d->BorderWidth;
+    const int64_t sw = (d == nullptr || d->ShadowWidth == -1) ? word.ShadowWidth : d->ShadowWidth;
+    // The glyph is rendered at the size's magnitude whatever its cell measures.
+    const int64_t size = (d != nullptr && d->Size != 0) ? d->Size : word.FontSize;
+    const int64_t side = std::min<int64_t>(size < 0 ? -size : size, limits::kMaxFontHeight) + 1;
+    work += side * side * (1 + square(bw) + square(sw));
   }
+  if (work > 20'000'000) return;
   word.Glyphs = GlyphCache();
   try {
     word.RenderPage(*pages[0], true, 32);

@@ -6,20 +6,13 @@
 namespace orva {
 namespace {
 
-std::string KeyOf(const TDecorate& d) {
-  std::string key;
-  const int32_t numbers[] = {d.Color,
-                             d.BorderColor,
-                             d.ShadowColor,
-                             d.Size,
-                             d.BorderWidth,
-                             d.ShadowWidth,
-                             static_cast<int32_t>(d.FontName.size())};
-  key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
-  key.push_back(static_cast<char>(d.Flags));
-  key.push_back(static_cast<char>(d.NoBreak));
-  key += d.FontName;
-  key += d.Ruby;
+// The style's hash: the strings' hashes are kept with them, so a long font name or ruby is not
+// walked again for every glyph that asks for a decoration.
+size_t KeyOf(const TDecorate& d) {
+  const int64_t numbers[] = {d.Color,       d.BorderColor, d.ShadowColor,           d.Size,
+                             d.BorderWidth, d.ShadowWidth, d.Flags | d.NoBreak << 8};
+  size_t key = d.FontName.hash() * 31 + d.Ruby.hash();
+  for (int64_t n : numbers) key = key * 1000003 ^ std::hash<int64_t>{}(n);
   return key;
 }
 

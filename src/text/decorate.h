@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "text/shared_text.h"
+
 namespace orva {
 
 struct TDecorate {
@@ -15,11 +17,11 @@ struct TDecorate {
   int32_t Color = -1;  // -1: the text's colour
   int32_t BorderColor = -1;
   int32_t ShadowColor = -1;
-  int32_t Size = 0;      // 0: the text's FontSize
-  uint8_t Flags = 0;     // bold, italic, underline, strike-out
-  std::string FontName;  // "": the text's
+  int32_t Size = 0;     // 0: the text's FontSize
+  uint8_t Flags = 0;    // bold, italic, underline, strike-out
+  SharedText FontName;  // "": the text's
   uint8_t NoBreak = 0;
-  std::string Ruby;
+  SharedText Ruby;
   int32_t BorderWidth = -1;  // -1: the text's
   int32_t ShadowWidth = -1;
 
@@ -51,8 +53,9 @@ class TDecorateList {
   TDecorate* FindEqual(const TDecorate& style, const TDecorate* other_than) const;
 
   std::vector<std::unique_ptr<TDecorate>> items_;
-  // Decorations by their style, so that a text of many styles is still built in linear time.
-  std::unordered_multimap<std::string, TDecorate*> index_;
+  // Decorations by the hash of their style, so that a text of many styles is still built in linear
+  // time.
+  std::unordered_multimap<size_t, TDecorate*> index_;
 };
 
 }  // namespace orva

@@ -33,6 +33,8 @@ int32_t ReadVersion(ByteReader& reader) {
 
 void TQnWord::ReadGlyphs(ByteReader& reader) {
   const int32_t version = ReadVersion(reader);
+  // Equal links, rubies and font names share one string, so that comparing them costs nothing.
+  TextInterner strings;
   const int32_t decoration_count = reader.Count(version >= 100 ? 38 : 31);
   for (int32_t i = 0; i < decoration_count; ++i) {
     TDecorate d;
@@ -43,8 +45,8 @@ void TQnWord::ReadGlyphs(ByteReader& reader) {
     d.Flags = reader.U8();
     d.NoBreak = reader.U8();
     d.BorderWidth = version > 99 ? reader.I32() : (reader.U8() != 0 ? 1 : 0);
-    d.FontName = reader.String();
-    d.Ruby = reader.String();
+    d.FontName = strings.Intern(reader.String());
+    d.Ruby = strings.Intern(reader.String());
     if (version >= 100) {
       d.ShadowWidth = reader.I32();
       d.ShadowColor = reader.I32();
@@ -66,7 +68,7 @@ void TQnWord::ReadGlyphs(ByteReader& reader) {
     switch (code) {
       case 1: {
         auto c = std::make_unique<TWdChar>();
-        c->Link = reader.String();
+        c->Link = strings.Intern(reader.String());
         c->DelayMs = reader.I32();
         c->Code = reader.U16();
         c->Decoration = decoration();
@@ -106,7 +108,7 @@ void TQnWord::ReadGlyphs(ByteReader& reader) {
         v->Decoration = decoration();
         if (version > 100) {
           v->DelayMs = reader.I32();
-          v->Link = reader.String();
+          v->Link = strings.Intern(reader.String());
         }
         if (version < 102) {
           v->Compiled = std::make_shared<TOrvaParser>();
@@ -119,7 +121,7 @@ void TQnWord::ReadGlyphs(ByteReader& reader) {
       }
       case 9: {
         auto m = std::make_unique<TWdImg>();
-        m->Link = reader.String();
+        m->Link = strings.Intern(reader.String());
         m->DelayMs = reader.I32();
         m->Name = reader.String();
         m->VAlign = reader.U8();
@@ -146,8 +148,8 @@ void TQnWord::WriteGlyphs(ByteWriter& writer) const {
     writer.U8(d.Flags);
     writer.U8(d.NoBreak);
     writer.I32(d.BorderWidth);
-    writer.String(d.FontName);
-    writer.String(d.Ruby);
+    writer.String(d.FontName.str());
+    writer.String(d.Ruby.str());
     writer.I32(d.ShadowWidth);
     writer.I32(d.ShadowColor);
   }
@@ -164,7 +166,7 @@ void TQnWord::WriteGlyphs(ByteWriter& writer) const {
     switch (g->Kind()) {
       case GlyphKind::kChar: {
         const auto& c = static_cast<const TWdChar&>(*g);
-        writer.String(c.Link);
+        writer.String(c.Link.str());
         writer.I32(c.DelayMs);
         writer.U16(c.Code);
         decoration(c.Decoration);
@@ -185,13 +187,13 @@ void TQnWord::WriteGlyphs(ByteWriter& writer) const {
         const auto& v = static_cast<const TWdOpeVar&>(*g);
         decoration(v.Decoration);
         writer.I32(v.DelayMs);
-        writer.String(v.Link);
+        writer.String(v.Link.str());
         writer.String(v.Expression);
         break;
       }
       case GlyphKind::kImg: {
         const auto& m = static_cast<const TWdImg&>(*g);
-        writer.String(m.Link);
+        writer.String(m.Link.str());
         writer.I32(m.DelayMs);
         writer.String(m.Name);
         writer.U8(m.VAlign);

@@ -10,6 +10,7 @@
 #include "core/rect.h"
 #include "text/decorate.h"
 #include "text/inline_image.h"
+#include "text/shared_text.h"
 
 namespace orva {
 
@@ -50,7 +51,7 @@ class TWdGlyph {
   virtual std::string Text() const { return {}; }
   virtual uint16_t CharCode() const { return 0; }
   virtual bool NoBreak() const { return false; }
-  virtual std::string_view RubyText() const { return {}; }
+  virtual const SharedText& RubyText() const;
   virtual int32_t Delay() const { return 0; }
   bool IsVisible() const;
   bool IsLineBreak() const { return Kind() == GlyphKind::kReturn || Kind() == GlyphKind::kVarReturn; }
@@ -71,7 +72,7 @@ class TWdReal : public TWdGlyph {
 
   int32_t W = 0;
   int32_t H = 0;
-  std::string Link;
+  SharedText Link;
   uint8_t Hover = 0;
   int32_t DelayMs = 0;
 
@@ -85,8 +86,8 @@ class TWdChar : public TWdReal {
   std::string Text() const override;
   uint16_t CharCode() const override { return Code; }
   bool NoBreak() const override { return Decoration != nullptr && Decoration->NoBreak != 0; }
-  std::string_view RubyText() const override {
-    return Decoration != nullptr ? std::string_view(Decoration->Ruby) : std::string_view();
+  const SharedText& RubyText() const override {
+    return Decoration != nullptr ? Decoration->Ruby : TWdGlyph::RubyText();
   }
 
   uint16_t Code = 0;
@@ -147,7 +148,7 @@ class TWdOpeVar : public TWdGlyph {
 
   TDecorate* Decoration = nullptr;
   int32_t DelayMs = 0;
-  std::string Link;
+  SharedText Link;
   std::string Expression;
   std::shared_ptr<TOrvaParser> Compiled;  // only from old glyph records
   std::vector<TWdGlyph*> Produced;
@@ -165,12 +166,12 @@ class TWdImg : public TWdReal {
  public:
   GlyphKind Kind() const override { return GlyphKind::kImg; }
   bool NoBreak() const override { return NoBreakFlag != 0; }
-  std::string_view RubyText() const override { return Ruby; }
+  const SharedText& RubyText() const override { return Ruby; }
 
   std::string Name;
   uint8_t VAlign = kAlignBottom;
   uint8_t NoBreakFlag = 0;
-  std::string Ruby;
+  SharedText Ruby;
   std::unique_ptr<InlineImage> Frames;
 };
 

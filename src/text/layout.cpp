@@ -45,7 +45,7 @@ bool SingleByteWordChar(uint16_t code) { return code >= 33 && code <= 255; }
 // Whether a line may break between p and the following glyph g.
 bool BreakAllowed(const TWdGlyph& p, const TWdGlyph& g) {
   if (p.NoBreak() && g.NoBreak()) return false;
-  const auto ruby = p.RubyText();
+  const SharedText& ruby = p.RubyText();
   if (!ruby.empty() && ruby == g.RubyText()) return false;
   if (SingleByteWordChar(p.CharCode()) && SingleByteWordChar(g.CharCode())) return false;
   if (g.CharCode() == ' ' && p.CharCode() != ' ') return false;

@@ -34,7 +34,7 @@ class ValueStack {
 };
 
 using TIntStack = ValueStack<int32_t>;
-using TStrStack = ValueStack<std::string>;
+using TStrStack = ValueStack<SharedText>;
 using TAlignStack = ValueStack<uint8_t>;
 
 // The attribute state while parsing.
@@ -44,15 +44,15 @@ struct TTagValList {
   TIntStack Color{-1};
   TIntStack BorderColor{-1};
   TIntStack ShadowColor{-1};
-  TStrStack FontName{std::string()};
+  TStrStack FontName{SharedText()};
   TIntStack Delay;
   TIntStack BorderWidth{-1};
   TIntStack ShadowWidth{-1};
   TAlignStack Align{kAlignLeft};
   uint8_t Flags = 0;
   uint8_t NoBreak = 0;
-  std::string Ruby;
-  std::string Link;
+  SharedText Ruby;
+  SharedText Link;
 
   TDecorate Style() const {
     TDecorate d;
@@ -149,11 +149,11 @@ class MarkupBuilder {
       case kTagA: {
         const auto href = tag.Value("HREF");
         if (!href) throw EOrvaError(Utf8ToCp932("<A>タグにHREF値がありません"));
-        state_.Link = UnescapeValue(*href);
+        state_.Link = strings_.Intern(UnescapeValue(*href));
         break;
       }
       case kTagEndA:
-        state_.Link.clear();
+        state_.Link = SharedText();
         break;
       case kTagB:
         state_.Flags |= 0x01;
@@ -198,10 +198,10 @@ class MarkupBuilder {
         state_.NoBreak = 0;
         break;
       case kTagRuby:
-        state_.Ruby = tag.Value("VALUE").value_or("");
+        state_.Ruby = strings_.Intern(tag.Value("VALUE").value_or(""));
         break;
       case kTagEndRuby:
-        state_.Ruby.clear();
+        state_.Ruby = SharedText();
         break;
       case kTagDiv:
       case kTagEndDiv: {
@@ -278,7 +278,7 @@ class MarkupBuilder {
     state_.BorderColor.Push(color("BCOLOR", state_.BorderColor));
     state_.ShadowColor.Push(color("SCOLOR", state_.ShadowColor));
     const auto name = tag.Value("NAME");
-    state_.FontName.Push(name ? *name : state_.FontName.Top());
+    state_.FontName.Push(name ? strings_.Intern(*name) : state_.FontName.Top());
     const auto border = tag.Value("BORDER");
     state_.BorderWidth.Push(border ? WidthAttribute(*border) : state_.BorderWidth.Top());
     const auto shadow = tag.Value("SHADOW");
@@ -287,6 +287,8 @@ class MarkupBuilder {
 
   TQnWord& word_;
   TTagValList state_;
+  // Equal links, rubies and font names of the text share one string.
+  TextInterner strings_;
 };
 
 void TQnWord::SetText(const std::vector<std::string>& lines) {

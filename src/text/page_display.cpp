@@ -193,7 +193,7 @@ TWdGlyph* TWdPage::GlyphAt(int32_t x, int32_t y) const {
 std::vector<TWdGlyph*> TWdPage::LinkRun(TWdGlyph* first) const {
   std::vector<TWdGlyph*> run;
   if (first == nullptr) return run;
-  const std::string link = static_cast<const TWdReal*>(first)->Link;
+  const SharedText link = static_cast<const TWdReal*>(first)->Link;
   bool started = false;
   for (const auto& row : Rows) {
     for (TWdGlyph* g : row->Glyphs) {
@@ -212,7 +212,7 @@ void TWdPage::HoverAt(int32_t x, int32_t y) {
   if (g != nullptr && static_cast<const TWdReal*>(g)->Link.empty()) g = nullptr;
   if (g != nullptr) {
     // Back to the first glyph of the link run; a line break ends a run.
-    const std::string link = static_cast<const TWdReal*>(g)->Link;
+    const SharedText link = static_cast<const TWdReal*>(g)->Link;
     TWdGlyph* start = nullptr;
     bool done = false;
     for (const auto& row : Rows) {

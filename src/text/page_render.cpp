@@ -27,7 +27,7 @@ void TQnWord::RenderChar(TWdChar& glyph, TWdRow& row, size_t index_in_row, int32
   const int32_t size = ResolvedSize(d);
   const int32_t bw = std::clamp(ResolvedBorder(d), 0, limits::kMaxGlyphBorderWidth);
   const int32_t sw = std::clamp(ResolvedShadow(d), 0, limits::kMaxGlyphBorderWidth);
-  const std::string& font = (d != nullptr && !d->FontName.empty()) ? d->FontName : FontName;
+  const std::string& font = (d != nullptr && !d->FontName.empty()) ? d->FontName.str() : FontName;
   uint8_t flags = d != nullptr ? d->Flags : 0;
   if (!glyph.Link.empty()) flags |= 0x04;
   const int32_t color = ColorOf(glyph);
@@ -61,11 +61,12 @@ void TQnWord::RenderChar(TWdChar& glyph, TWdRow& row, size_t index_in_row, int32
   for (size_t k = index_in_row; k < row.Glyphs.size() && row.Glyphs[k]->RubyText() == d->Ruby; ++k)
     run_width += row.Glyphs[k]->Width();
   std::vector<std::pair<uint16_t, bool>> ruby;
-  for (size_t i = 0; i < d->Ruby.size();) {
-    const size_t n = sjis::CharLengthAt(d->Ruby, i);
+  const std::string& text = d->Ruby.str();
+  for (size_t i = 0; i < text.size();) {
+    const size_t n = sjis::CharLengthAt(text, i);
     const uint16_t code =
-        n == 2 ? static_cast<uint16_t>(static_cast<uint8_t>(d->Ruby[i]) << 8 | static_cast<uint8_t>(d->Ruby[i + 1]))
-               : static_cast<uint8_t>(d->Ruby[i]);
+        n == 2 ? static_cast<uint16_t>(static_cast<uint8_t>(text[i]) << 8 | static_cast<uint8_t>(text[i + 1]))
+               : static_cast<uint8_t>(text[i]);
     ruby.emplace_back(code, n == 2);
     i += n;
   }

@@ -15,6 +15,11 @@ namespace orva {
 TWdOpeVar::TWdOpeVar() = default;
 TWdOpeVar::~TWdOpeVar() = default;
 
+const SharedText& TWdGlyph::RubyText() const {
+  static const SharedText none;
+  return none;
+}
+
 std::string TWdChar::Text() const {
   if (Code > 0xFF) return std::string{static_cast<char>(Code >> 8), static_cast<char>(Code & 0xFF)};
   return std::string(1, static_cast<char>(Code));

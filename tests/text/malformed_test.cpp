@@ -23,12 +23,17 @@ TEST(GlyphStreamMalformed, FuzzFindsLayOutWithinRange) {
   struct Row {
     const char* file;
     const char* error;  // "" when the stream is accepted
+    bool render = true;
   };
   const Row rows[] = {
       // Decorations of enormous sizes: cells are capped, so positions summed over a row stay in range.
       {"glyph_stream-huge-cell-sizes.bin", ""},
       // A decoration of size INT32_MIN: centring a glyph in its cell stays in range while it renders.
       {"glyph_stream-extreme-height.bin", ""},
+      // A size of -65536 with a border of 64: glyphs of the largest height whose every covered pixel
+      // composites 16,640 times. Slow by the border rule, not by reading or layout (the fuzz targets
+      // bound that work), so it is read and laid out here, not rendered.
+      {"glyph_stream-negative-size-wide-border.bin", "", false},
   };
   const auto cache = testing::MakeTestGlyphCache();
   for (const Row& r : rows) {
@@ -55,7 +60,7 @@ TEST(GlyphStreamMalformed, FuzzFindsLayOutWithinRange) {
       for (const auto& row : page->Rows)
         for (const TWdGlyph* g : row->Glyphs) EXPECT_LE(std::abs(int64_t{g->X}), int64_t{INT32_MAX} / 2) << r.file;
     }
-    if (pages.empty()) continue;
+    if (pages.empty() || !r.render) continue;
     word.Glyphs = cache.get();
     try {
       word.RenderPage(*pages[0], true, 32);
