@@ -7,6 +7,7 @@
 #include "components/orva_box.h"
 #include "components/orva_cabinet.h"
 #include "components/orva_images.h"
+#include "components/orva_label.h"
 #include "components/orva_map_image.h"
 #include "components/orva_tile.h"
 #include "components/scene.h"
@@ -32,7 +33,7 @@ constexpr std::array<Make, kComponentTypeCount> kMakers = {
     nullptr,               // 6 LT_FIRE
     nullptr,               // 7 LT_HTTP
     Build<TOrvaImages>,    // 8 LT_IMAGES
-    nullptr,               // 9 LT_LABEL
+    Build<TOrvaLabel>,     // 9 LT_LABEL
     nullptr,               // 10 LT_MAP
     nullptr,               // 11 LT_MEMO
     nullptr,               // 12 LT_MENU

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 
 namespace orva {
 
+class TFontPixelManager;
 class TMosaCollection;
 class TParamCollection;
 class TTimerList;
@@ -71,6 +73,14 @@ class TOrvaBaseList {
   // pictures show nothing and component expressions yield nothing.
   void SetImageCache(TMosaCollection* cache) { image_cache_ = cache; }
   TMosaCollection* ImageCache() const { return image_cache_; }
+  // The player's one glyph cache, through which captions draw their text (none: they show nothing).
+  // A source is asked once, when text is first drawn, so that runs without text never load fonts.
+  void SetGlyphCache(TFontPixelManager* cache) { glyph_cache_ = cache; }
+  void SetGlyphCacheSource(std::function<TFontPixelManager*()> source) { glyph_source_ = std::move(source); }
+  TFontPixelManager* GlyphCache() {
+    if (glyph_cache_ == nullptr && glyph_source_) glyph_cache_ = std::exchange(glyph_source_, nullptr)();
+    return glyph_cache_;
+  }
   void SetVariableStore(TParamCollection* store) { store_ = store; }
   TParamCollection* VariableStore() const { return store_; }
   // The length of the current frame turn, as the input step was given it.
@@ -186,6 +196,8 @@ class TOrvaBaseList {
 
   TTimerList* events_;
   TMosaCollection* image_cache_ = nullptr;
+  TFontPixelManager* glyph_cache_ = nullptr;
+  std::function<TFontPixelManager*()> glyph_source_;
   TParamCollection* store_ = nullptr;
   uint32_t frame_elapsed_ = 0;
   std::array<std::unique_ptr<TOrvaBase>, 2> bases_;

@@ -10,6 +10,7 @@
 #include "core/limits.h"
 #include "core/stop_flag.h"
 #include "images/mosa_collection.h"
+#include "platform/font_matcher.h"
 #include "platform/platform.h"
 #include "resources/file_manager.h"
 #include "resources/local_files.h"
@@ -23,6 +24,7 @@
 #include "script/builtins/installed_fonts.h"
 #include "script/builtins/player_rows.h"
 #include "script/param_collection.h"
+#include "text/font_pixel_manager.h"
 
 namespace orva {
 namespace {
@@ -47,6 +49,7 @@ PlayerSession::~PlayerSession() {
   scene_functions_.reset();
   scene_.reset();
   image_cache_.reset();
+  glyph_cache_.reset();
   ClearCommandMakers();
   SetProcessFileManager(nullptr);
   files_.reset();
@@ -84,6 +87,7 @@ bool PlayerSession::Start() {
   store_->SetSystemHost(&rows_);
   scene_ = std::make_unique<TOrvaBaseList>(events_);
   scene_->SetVariableStore(store_.get());
+  scene_->SetGlyphCacheSource([this] { return MakeGlyphCache(); });
   scene_functions_ = std::make_unique<SceneFunctions>(*scene_);
   RegisterSceneRows(rows_, *scene_);
   RegisterComponentCommands(*scene_);
@@ -148,6 +152,21 @@ void PlayerSession::MakeImageCache() {
   source.key = project_->File().image_key;
   image_cache_ = std::make_unique<TMosaCollection>(std::move(source));
   scene_->SetImageCache(image_cache_.get());
+}
+
+TFontPixelManager* PlayerSession::MakeGlyphCache() {
+  // The one glyph cache of the run, made when text is first drawn. Without fontconfig's
+  // configuration nothing can draw text; the title still runs and its captions show nothing.
+  try {
+    glyph_cache_ = TFontPixelManager::create(platform::CreateFontconfigMatcher());
+  } catch (const EOrvaError& e) {
+    std::cerr << "orvaplayer: " << e.what() << '\n';
+    return nullptr;
+  }
+  for (const auto& [windows_name, family] : font_substitutes_)
+    glyph_cache_->Names().AddSubstitute(windows_name, family);
+  glyph_cache_->SetLog([](const std::string& line) { std::cerr << "orvaplayer: " << line << '\n'; });
+  return glyph_cache_.get();
 }
 
 void PlayerSession::InputStep() { scene_->InputStep(timing_.frame_elapsed); }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/frame_timing.h"
@@ -22,6 +23,7 @@ namespace platform {
 struct Platform;
 }
 class SceneFunctions;
+class TFontPixelManager;
 class TMosaCollection;
 class TOrvaBaseList;
 class TParamCollection;
@@ -41,6 +43,10 @@ class PlayerSession final : public FrameSteps {
   void SetRandomSeed(uint32_t seed) { seed_ = seed; }
   // Folders searched as discs besides the optical mounts.
   void SetDiscFolders(std::vector<std::string> folders) { disc_folders_ = std::move(folders); }
+  // Font substitutions of the user's settings ("Windows face", "installed family"), UTF-8.
+  void SetFontSubstitutes(std::vector<std::pair<std::string, std::string>> substitutes) {
+    font_substitutes_ = std::move(substitutes);
+  }
   const std::string& Failure() const { return failure_; }
 
   FrameTiming& Timing() { return timing_; }
@@ -65,6 +71,7 @@ class PlayerSession final : public FrameSteps {
 
  private:
   void MakeImageCache();
+  TFontPixelManager* MakeGlyphCache();
 
   platform::Platform& platform_;
   TitleLocation title_;
@@ -74,9 +81,11 @@ class PlayerSession final : public FrameSteps {
   std::unique_ptr<SystemFunctionManager> functions_;
   std::optional<uint32_t> seed_;
   std::vector<std::string> disc_folders_;
+  std::vector<std::pair<std::string, std::string>> font_substitutes_;
   SystemVariableRows rows_;
   TTimerList events_;
   std::unique_ptr<TMosaCollection> image_cache_;
+  std::unique_ptr<TFontPixelManager> glyph_cache_;
   std::unique_ptr<TOrvaBaseList> scene_;
   std::unique_ptr<SceneFunctions> scene_functions_;
   int drawn_front_ = 0;

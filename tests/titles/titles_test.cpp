@@ -49,7 +49,8 @@ TEST_P(TitleRun, MatchesItsExpectations) {
     }
   }
   args.push_back(built.string());
-  const test::ProgramRun run = test::RunProgram(kPlayer, args);
+  const test::ProgramRun run = test::RunProgram(
+      kPlayer, args, {std::string("FONTCONFIG_FILE=") + ORVA_TEST_FONTS_CONF, "XDG_CONFIG_HOME=/nonexistent"});
 
   std::string mismatch;
   const int expected_status = fs::exists(expect / "status.txt") ? std::stoi(ReadText(expect / "status.txt")) : 0;
