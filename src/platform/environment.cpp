@@ -50,4 +50,12 @@ std::string TemporaryDirectory() {
   return "/tmp";
 }
 
+std::string UserConfigDirectory() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config != nullptr && config[0] == '/') return config;
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != 0) return std::string(home) + "/.config";
+  return {};
+}
+
 }  // namespace orva::platform

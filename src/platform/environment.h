@@ -17,4 +17,8 @@ std::string CanonicalFolder(const std::string& folder);
 // The folder for temporary files: $TMPDIR, else /tmp.
 std::string TemporaryDirectory();
 
+// The folder of the user's settings: $XDG_CONFIG_HOME, else $HOME/.config; empty when neither is
+// set.
+std::string UserConfigDirectory();
+
 }  // namespace orva::platform

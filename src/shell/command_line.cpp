@@ -62,6 +62,7 @@ constexpr FlagOption kFlagOptions[] = {
     {"--headless", &PlayerOptions::headless},
     {"--help", &PlayerOptions::help},
     {"--version", &PlayerOptions::version},
+    {"--font-map", &PlayerOptions::font_map},
 };
 
 }  // namespace
@@ -178,6 +179,8 @@ std::string PlayerUsage() {
          "                   (default 2001-01-01T00:00:00)\n"
          "  --seed N         headless: the seed of the scenario's random numbers (default 0)\n"
          "  --disc DIR       search DIR as a disc of the title, besides the optical drives (repeatable)\n"
+         "  --font-map       show which installed face draws each font name titles use, and end;\n"
+         "                   [fonts] in ~/.config/orvaplayer/orvaplayer.ini adds \"Windows face = family\"\n"
          "  --help           show this help and end\n"
          "  --version        show the version and end\n";
 }

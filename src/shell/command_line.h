@@ -15,6 +15,7 @@ struct PlayerOptions {
   int frame_ms = 16;  // virtual milliseconds per frame turn
   bool help = false;
   bool version = false;
+  bool font_map = false;  // print the resolved font substitutions and end
   std::string dump_vars;  // file for the variables after the last turn
   std::string trace;      // file for the trace lines
   // The local time a headless run starts at (default 2001-01-01T00:00:00).

@@ -7,12 +7,15 @@
 #include "core/exit_files.h"
 #include "images/surface_copy.h"
 #include "platform/environment.h"
+#include "platform/font_matcher.h"
 #include "platform/instance_lock.h"
 #include "resources/local_files.h"
 #include "shell/command_line.h"
 #include "shell/player_mode.h"
 #include "shell/title_folder.h"
 #include "shell/title_program.h"
+#include "shell/user_settings.h"
+#include "text/font_names.h"
 
 namespace orva {
 
@@ -24,6 +27,15 @@ struct ExitFileRemover {
     for (const std::string& path : TakeFilesToDeleteAtExit()) RemoveLocalFileQuietly(path);
   }
 };
+
+// The font substitutions as they resolve on this machine, one "name<TAB>family<TAB>file" line each.
+int PrintFontMap(const UserSettings& settings, std::ostream& out) {
+  const auto matcher = platform::CreateFontconfigMatcher();
+  FontNames names(*matcher);
+  for (const auto& [windows_name, family] : settings.font_substitutes) names.AddSubstitute(windows_name, family);
+  for (const std::string& row : names.Describe()) out << row << "\n";
+  return 0;
+}
 
 }  // namespace
 
@@ -47,6 +59,11 @@ int RunPlayer(const std::vector<std::string>& args, std::ostream& out, std::ostr
   // Surfaces load layered images through the images' loader.
   RegisterLayeredImageLoader();
   try {
+    const std::string settings_path = UserSettingsPath();
+    const UserSettings settings = LoadUserSettings(settings_path);
+    for (const std::string& problem : settings.problems)
+      err << "orvaplayer: " << settings_path << ":" << problem << "\n";
+    if (options.font_map) return PrintFontMap(settings, out);
     const bool config_mode = options.title_argument && IsConfigArgument(*options.title_argument);
     // Two configuration dialogs cannot be open at once while a dialog and a running player can.
     TitleLocation title = LocateTitle(options.title_argument, platform::CurrentDirectory());
@@ -63,7 +80,7 @@ int RunPlayer(const std::vector<std::string>& args, std::ostream& out, std::ostr
       err << "orvaplayer: the configuration dialog is not part of this build yet\n";
       return 1;
     }
-    return RunPlayerMode(options, title, out, err);
+    return RunPlayerMode(options, settings, title, out, err);
   } catch (const EOrvaError& e) {
     err << "orvaplayer: " << e.what() << "\n";
     return 1;

@@ -58,7 +58,8 @@ void WriteScreenshot(PlayerSession& session, const std::string& path) {
   WriteFileAtomically(path, WritePngRgb(width, height, rgb));
 }
 
-int RunHeadless(const PlayerOptions& options, const TitleLocation& title, std::ostream& out, std::ostream& err) {
+int RunHeadless(const PlayerOptions& options, const UserSettings& settings, const TitleLocation& title,
+                std::ostream& out, std::ostream& err) {
   std::optional<InputScript> input;
   if (!options.input.empty()) {
     std::string text;
@@ -85,6 +86,7 @@ int RunHeadless(const PlayerOptions& options, const TitleLocation& title, std::o
   PlayerSession session(machine.services, title);
   session.SetRandomSeed(options.seed);
   session.SetDiscFolders(options.discs);
+  session.SetFontSubstitutes(settings.font_substitutes);
   if (!session.Start()) {
     if (!session.Failure().empty()) err << "orvaplayer: " << session.Failure() << "\n";
     return 1;
@@ -123,10 +125,12 @@ int RunHeadless(const PlayerOptions& options, const TitleLocation& title, std::o
   return 0;
 }
 
-int RunDesktop(const PlayerOptions& options, const TitleLocation& title, std::ostream& err) {
+int RunDesktop(const PlayerOptions& options, const UserSettings& settings, const TitleLocation& title,
+               std::ostream& err) {
   platform::Platform machine = platform::CreateDesktopPlatform();
   PlayerSession session(machine, title);
   session.SetDiscFolders(options.discs);
+  session.SetFontSubstitutes(settings.font_substitutes);
   if (!session.Start()) {
     if (!session.Failure().empty()) err << "orvaplayer: " << session.Failure() << "\n";
     return 1;
@@ -138,9 +142,10 @@ int RunDesktop(const PlayerOptions& options, const TitleLocation& title, std::os
 
 }  // namespace
 
-int RunPlayerMode(const PlayerOptions& options, const TitleLocation& title, std::ostream& out, std::ostream& err) {
-  if (options.headless) return RunHeadless(options, title, out, err);
-  return RunDesktop(options, title, err);
+int RunPlayerMode(const PlayerOptions& options, const UserSettings& settings, const TitleLocation& title,
+                  std::ostream& out, std::ostream& err) {
+  if (options.headless) return RunHeadless(options, settings, title, out, err);
+  return RunDesktop(options, settings, title, err);
 }
 
 }  // namespace orva

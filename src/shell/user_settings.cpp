@@ -1,0 +1,86 @@
+#include "shell/user_settings.h"
+
+#include "core/error.h"
+#include "platform/environment.h"
+#include "resources/local_files.h"
+
+namespace orva {
+namespace {
+
+constexpr uint64_t kMaxSettingsBytes = 1 << 20;
+
+std::string_view Trimmed(std::string_view s) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool SameAsciiIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+UserSettings ParseUserSettings(std::string_view text) {
+  UserSettings settings;
+  // A byte order mark some editors write is not part of the first line.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  std::string section;
+  int number = 0;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    const std::string_view line = Trimmed(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    ++number;
+    const auto problem = [&](const std::string& what) {
+      settings.problems.push_back(std::to_string(number) + ": " + what);
+    };
+    if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+    if (line.front() == '[') {
+      if (line.back() != ']') {
+        problem("a section name needs a closing ']'");
+        section = "?";
+        continue;
+      }
+      section = Trimmed(line.substr(1, line.size() - 2));
+      continue;
+    }
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos) {
+      problem("'name = value' was expected");
+      continue;
+    }
+    const std::string_view name = Trimmed(line.substr(0, eq)), value = Trimmed(line.substr(eq + 1));
+    if (!SameAsciiIgnoringCase(section, "fonts")) continue;  // other sections belong to later settings
+    if (name.empty() || value.empty()) {
+      problem("a font substitution needs a Windows face and an installed family");
+      continue;
+    }
+    settings.font_substitutes.emplace_back(std::string(name), std::string(value));
+  }
+  return settings;
+}
+
+std::string UserSettingsPath() {
+  const std::string folder = platform::UserConfigDirectory();
+  return folder.empty() ? std::string() : folder + "/orvaplayer/orvaplayer.ini";
+}
+
+UserSettings LoadUserSettings(const std::string& path) {
+  if (path.empty() || !IsRegularFile(path)) return {};
+  try {
+    return ParseUserSettings(ReadLocalFile(path, kMaxSettingsBytes));
+  } catch (const EOrvaError& e) {
+    UserSettings settings;
+    settings.problems.push_back(std::string("cannot be read: ") + e.what());
+    return settings;
+  }
+}
+
+}  // namespace orva
