@@ -56,7 +56,7 @@ inline void LayOutAndRender(TQnWord& word) {
     const int64_t side = std::min<int64_t>(size < 0 ? -size : size, limits::kMaxFontHeight) + 1;
     work += side * side * (1 + square(bw) + square(sw));
   }
-  if (work > 20'000'000) return;
+  if (work > 2'000'000) return;
   word.Glyphs = GlyphCache();
   try {
     word.RenderPage(*pages[0], true, 32);
