@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
 
 #include "authoring/archive_builder.h"
@@ -178,6 +179,15 @@ TEST(HostileTitles, AFrameOfHeavyCommandsEndsAtItsWorkBudgetTheSameWayEveryRun) 
   EXPECT_LT(copies, 1100);
 }
 
+// Whether process pid has a handler for SIGTERM, from the caught-signal mask Linux shows.
+bool CatchesSigterm(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+  }
+  return false;
+}
+
 TEST(HostileTitles, SigtermEndsALongRunAndStillWritesTheVariables) {
   test::TemporaryFolder scratch;
   const fs::path root = scratch.Path();
@@ -195,6 +205,9 @@ TEST(HostileTitles, SigtermEndsALongRunAndStillWritesTheVariables) {
   pid_t pid = 0;
   ASSERT_EQ(posix_spawn(&pid, kPlayer.c_str(), &actions, nullptr, argv.data(), environ), 0);
   posix_spawn_file_actions_destroy(&actions);
+  // The signal goes once the player catches it (a loaded machine may take long to start it), then
+  // a moment later, so that the title is running.
+  for (int i = 0; i < 1000 && !CatchesSigterm(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   kill(pid, SIGTERM);
   int status = 0;
