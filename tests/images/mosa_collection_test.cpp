@@ -173,7 +173,7 @@ TEST(ImageCache, SetModeReloadsEveryItemIntoTheSameSurfaces) {
 TEST(ImageCache, KeyedFramesGetTheirKeyAsAPixelOfTheDisplayDepth) {
   // A keyed 24-bit frame: the key becomes an alpha channel, so the frame has a mask, and the
   // surface's colour key is the transparent colour at the cache's depth.
-  FileSpec spec;
+  FileSpec picture;
   FrameSpec frame;
   frame.width = 2;
   frame.height = 1;
@@ -182,9 +182,9 @@ TEST(ImageCache, KeyedFramesGetTheirKeyAsAPixelOfTheDisplayDepth) {
   layer.color = Zlib(Rows(2, 1, 24, {0x00FF00, 0x123456}));
   layer.use_alpha = false;
   frame.layers = {layer};
-  spec.frames = {frame};
+  picture.frames = {frame};
   Files files;
-  files.contents["k.mos"] = testing::BuildMosa(spec);
+  files.contents["k.mos"] = testing::BuildMosa(picture);
   for (const int32_t bits : {15, 16, 32}) {
     SCOPED_TRACE(bits);
     TMosaCollection cache(files.Source(), bits);
