@@ -46,12 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       {"b.mos", orva::fuzzing::GradientPicture(90, 3, false, 5, 4)},
       {"m.map", TwoRegionMap()},
   };
-  orva::TMosaCollection cache({[](const std::string& name) -> std::optional<std::string> {
-                                 auto it = kFiles.find(name);
-                                 if (it == kFiles.end()) return std::nullopt;
-                                 return it->second;
-                               },
-                               [](const std::string&) {}, 0});
+  orva::TMosaCollection cache(orva::fuzzing::SourceOf(kFiles));
   orva::TTimerList events;
   orva::TOrvaBaseList scene(events);
   scene.SetSize(64, 64);

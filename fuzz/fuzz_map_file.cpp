@@ -43,12 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string kSource = orva::fuzzing::GradientPicture(40),
                            kHover = orva::fuzzing::GradientPicture(200, 2);
   const std::map<std::string, std::string> files = {{"p.mos", kSource}, {"h.mos", kHover}, {"m.map", bytes}};
-  orva::TMosaCollection cache({[&files](const std::string& name) -> std::optional<std::string> {
-                                 auto it = files.find(name);
-                                 if (it == files.end()) return std::nullopt;
-                                 return it->second;
-                               },
-                               [](const std::string&) {}, 0});
+  orva::TMosaCollection cache(orva::fuzzing::SourceOf(files));
   orva::TTimerList events;
   orva::TOrvaBaseList scene(events);
   scene.SetSize(32, 24);

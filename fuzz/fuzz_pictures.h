@@ -2,8 +2,11 @@
 // Small layered images for the targets that show pictures: frames of a gradient with an alpha
 // channel or a transparent colour.
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 
+#include "images/mosa_collection.h"
 #include "images/mosa_frames.h"
 
 namespace orva::fuzzing {
@@ -27,6 +30,16 @@ inline std::string GradientPicture(uint32_t seed, int frames = 1, bool alpha = t
     }
   }
   return list.SaveToBytes(MosaCompression::None, 0);
+}
+
+// A picture source over files held in memory (which must outlive it), logging nothing.
+inline MosaSource SourceOf(const std::map<std::string, std::string>& files) {
+  return {[&files](const std::string& name) -> std::optional<std::string> {
+            auto it = files.find(name);
+            if (it == files.end()) return std::nullopt;
+            return it->second;
+          },
+          [](const std::string&) {}, 0};
 }
 
 }  // namespace orva::fuzzing

@@ -24,12 +24,7 @@ int main(int argc, char** argv) {
       {"a.mos", orva::fuzzing::GradientPicture(40)},
       {"b.mos", orva::fuzzing::GradientPicture(90, 3, false, 5, 4)},
   };
-  orva::TMosaCollection cache({[&files](const std::string& name) -> std::optional<std::string> {
-                                 auto it = files.find(name);
-                                 if (it == files.end()) return std::nullopt;
-                                 return it->second;
-                               },
-                               [](const std::string&) {}, 0});
+  orva::TMosaCollection cache(orva::fuzzing::SourceOf(files));
   orva::TTimerList events;
   orva::TOrvaBaseList scene(events);
   scene.SetSize(64, 64);
