@@ -60,7 +60,7 @@ fs::path BuildTitle(const fs::path& root, const std::string& name, const std::st
   const fs::path source = root / (name + "-source");
   WriteFile(source / "project.txt", "version 110\ntitle \"" + name + "\"\nstart \"start.osb\"\n");
   WriteFile(source / "start.page", "page 110 result=1\nsets 0 21\n\n" + commands);
-  const fs::path title = root / name;
+  fs::path title = root / name;
   const auto built = test::RunProgram(kTitleTool, {"build", source.string(), title.string()});
   EXPECT_EQ(built.status, 0) << built.err;
   return title;
@@ -200,6 +200,7 @@ TEST(HostileTitles, SigtermEndsALongRunAndStillWritesTheVariables) {
   std::vector<std::string> strings = {kPlayer,       "--headless",  "--frames",    "1000000",
                                       "--dump-vars", dump.string(), title.string()};
   std::vector<char*> argv;
+  argv.reserve(strings.size() + 1);
   for (std::string& s : strings) argv.push_back(s.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
