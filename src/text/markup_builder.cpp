@@ -93,7 +93,7 @@ uint8_t AlignOf(const std::optional<std::string>& value, std::initializer_list<u
   if (!value) return fallback;
   static const char* const kNames[] = {"", "LEFT", "RIGHT", "CENTER", "TOP", "BOTTOM"};
   for (uint8_t code : accepted)
-    if (SameAsciiText(*value, kNames[code])) return code;
+    if (SameTagText(*value, kNames[code])) return code;
   return fallback;
 }
 

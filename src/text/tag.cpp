@@ -194,7 +194,7 @@ class Tokenizer {
 
 }  // namespace
 
-bool SameAsciiText(std::string_view a, std::string_view b) {
+bool SameTagText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
     if (Upper(a[i]) != Upper(b[i])) return false;
@@ -218,7 +218,7 @@ TTag::TTag(std::string_view token) {
   while (i < body.size() && !IsBlank(body[i]) && body[i] != '=') ++i;
   name_ = std::string(body.substr(0, i));
   for (const TagName& t : kTagNames) {
-    if (SameAsciiText(name_, t.name)) {
+    if (SameTagText(name_, t.name)) {
       code_ = t.code;
       break;
     }
@@ -258,7 +258,7 @@ bool TTag::Has(std::string_view attribute) const { return Value(attribute).has_v
 
 std::optional<std::string> TTag::Value(std::string_view attribute) const {
   for (const auto& [name, value] : attributes_)
-    if (SameAsciiText(name, attribute)) return value;
+    if (SameTagText(name, attribute)) return value;
   return std::nullopt;
 }
 

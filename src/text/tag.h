@@ -74,6 +74,6 @@ std::string UnescapeValue(std::string_view value);
 // "#RRGGBB" as a COLORREF; nothing for any other text.
 std::optional<int32_t> ParseColorValue(std::string_view value);
 
-bool SameAsciiText(std::string_view a, std::string_view b);
+bool SameTagText(std::string_view a, std::string_view b);
 
 }  // namespace orva
