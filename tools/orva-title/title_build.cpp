@@ -6,6 +6,7 @@
 #include "authoring/page_listing.h"
 #include "authoring/project_source.h"
 #include "core/error.h"
+#include "markup_source.h"
 #include "picture_source.h"
 #include "resources/atomic_file.h"
 #include "resources/atomic_folder.h"
@@ -25,7 +26,7 @@ struct TextSource {
   std::string (*build)(std::string_view listing);
 };
 
-std::string BuildPage(std::string_view listing) { return WritePageRecord(AssemblePage(listing)); }
+std::string BuildPage(std::string_view listing) { return WritePageRecord(AssemblePage(CompileMarkupFields(listing))); }
 
 constexpr TextSource kTextSources[] = {
     {".page", ".osb", BuildPage},
