@@ -9,6 +9,7 @@
 #include "components/orva_custom_images.h"
 #include "components/property_application.h"
 #include "components/scene.h"
+#include "components/text_commands.h"
 #include "core/byte_reader.h"
 #include "core/byte_writer.h"
 #include "core/error.h"
@@ -344,6 +345,7 @@ void RegisterComponentCommands(TOrvaBaseList& scene) {
   RegisterCommandMaker(id::kFlip, Maker<TComFlip>(scene));
   RegisterCommandMaker(id::kSaveCabinet, Maker<TComCabinetSave>(scene));
   RegisterCommandMaker(id::kLoadCabinet, Maker<TComCabinetLoad>(scene));
+  RegisterTextCommands(scene);
 }
 
 }  // namespace orva

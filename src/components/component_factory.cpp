@@ -9,6 +9,7 @@
 #include "components/orva_images.h"
 #include "components/orva_label.h"
 #include "components/orva_map_image.h"
+#include "components/orva_mes.h"
 #include "components/orva_tile.h"
 #include "components/scene.h"
 #include "core/error.h"
@@ -37,7 +38,7 @@ constexpr std::array<Make, kComponentTypeCount> kMakers = {
     nullptr,               // 10 LT_MAP
     nullptr,               // 11 LT_MEMO
     nullptr,               // 12 LT_MENU
-    nullptr,               // 13 LT_MES
+    Build<TOrvaMes>,       // 13 LT_MES
     nullptr,               // 14 LT_PARTICLE
     nullptr,               // 15 LT_TIMER
     nullptr,               // 16 LT_VIDEO

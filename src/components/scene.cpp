@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "components/orva_history.h"
+#include "components/orva_read_list.h"
 #include "core/error.h"
 #include "core/limits.h"
 #include "scenario/event_queue.h"
@@ -19,7 +21,10 @@ const std::string kBackBaseName = "\x01";
 
 }  // namespace
 
-TOrvaBaseList::TOrvaBaseList(TTimerList& events) : events_(&events) { MakeBases(); }
+TOrvaBaseList::TOrvaBaseList(TTimerList& events)
+    : events_(&events), history_(std::make_unique<TOrvaNewHistory>()), read_marks_(std::make_unique<TOrvaReadList>()) {
+  MakeBases();
+}
 
 TOrvaBaseList::~TOrvaBaseList() {
   while (!items_.empty()) {

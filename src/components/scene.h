@@ -26,6 +26,8 @@ class TMosaCollection;
 class TParamCollection;
 class TTimerList;
 class TOrvaBaseList;
+class TOrvaNewHistory;
+class TOrvaReadList;
 
 // A screen base: the root control of one screen, with its surface, dirty list and mouse state.
 class TOrvaBase : public TOrvaControl {
@@ -83,6 +85,12 @@ class TOrvaBaseList {
   }
   void SetVariableStore(TParamCollection* store) { store_ = store; }
   TParamCollection* VariableStore() const { return store_; }
+  // The message history and the read marks, created with the scene; they outlive its resets.
+  TOrvaNewHistory& History() { return *history_; }
+  TOrvaReadList& ReadMarks() { return *read_marks_; }
+  // Where message boxes report each page they begin to show (one UTF-8 line); none: nowhere.
+  void SetTextEcho(std::function<void(const std::string&)> echo) { text_echo_ = std::move(echo); }
+  const std::function<void(const std::string&)>& TextEcho() const { return text_echo_; }
   // The length of the current frame turn, as the input step was given it.
   uint32_t FrameElapsed() const { return frame_elapsed_; }
 
@@ -199,6 +207,9 @@ class TOrvaBaseList {
   TFontPixelManager* glyph_cache_ = nullptr;
   std::function<TFontPixelManager*()> glyph_source_;
   TParamCollection* store_ = nullptr;
+  std::unique_ptr<TOrvaNewHistory> history_;
+  std::unique_ptr<TOrvaReadList> read_marks_;
+  std::function<void(const std::string&)> text_echo_;
   uint32_t frame_elapsed_ = 0;
   std::array<std::unique_ptr<TOrvaBase>, 2> bases_;
   int32_t width_ = 8, height_ = 8;

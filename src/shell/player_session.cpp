@@ -3,8 +3,10 @@
 #include <iostream>
 
 #include "components/component_commands.h"
+#include "components/orva_history.h"
 #include "components/scene.h"
 #include "components/scene_functions.h"
+#include "components/text_commands.h"
 #include "core/encoding.h"
 #include "core/error.h"
 #include "core/limits.h"
@@ -17,6 +19,7 @@
 #include "resources/local_names.h"
 #include "resources/program_archives.h"
 #include "resources/stream.h"
+#include "scenario/call_manager.h"
 #include "scenario/command_table.h"
 #include "scenario/install_set.h"
 #include "scenario/project.h"
@@ -90,6 +93,13 @@ bool PlayerSession::Start() {
   scene_->SetGlyphCacheSource([this] { return MakeGlyphCache(); });
   scene_functions_ = std::make_unique<SceneFunctions>(*scene_);
   RegisterSceneRows(rows_, *scene_);
+  RegisterHistoryRows(rows_, *scene_);
+  scene_->SetTextEcho(text_echo_);
+  // The history finds the text of a command again through the page, as the call manager loads it.
+  scene_->History().SetCommandText([this](const std::string& page, int32_t command) -> std::optional<std::string> {
+    if (!project_ || project_->CallManager() == nullptr) return std::nullopt;
+    return TextInsGlyphs(*project_->CallManager()->LoadPage(page), command);
+  });
   RegisterComponentCommands(*scene_);
   BuiltinServices builtins;
   builtins.scene = scene_functions_.get();
@@ -117,7 +127,10 @@ bool PlayerSession::Start() {
                            nullptr,
                            [this] { close_requested_ = true; },
                            &functions_->Tables(),
-                           [this] { scene_->Reset(); }};
+                           [this] {
+                             scene_->Reset();
+                             scene_->History().Clear();
+                           }};
   project_ = std::make_unique<TProject>(std::move(services));
   files_->SetDiscHost(project_.get());
   try {

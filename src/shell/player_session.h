@@ -4,6 +4,7 @@
 // Creation follows the main window's start-up; destruction its close, in the same order.
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -47,6 +48,8 @@ class PlayerSession final : public FrameSteps {
   void SetFontSubstitutes(std::vector<std::pair<std::string, std::string>> substitutes) {
     font_substitutes_ = std::move(substitutes);
   }
+  // Where message boxes report each page they begin to show (one UTF-8 line each).
+  void SetTextEcho(std::function<void(const std::string&)> echo) { text_echo_ = std::move(echo); }
   const std::string& Failure() const { return failure_; }
 
   FrameTiming& Timing() { return timing_; }
@@ -82,6 +85,7 @@ class PlayerSession final : public FrameSteps {
   std::optional<uint32_t> seed_;
   std::vector<std::string> disc_folders_;
   std::vector<std::pair<std::string, std::string>> font_substitutes_;
+  std::function<void(const std::string&)> text_echo_;
   SystemVariableRows rows_;
   TTimerList events_;
   std::unique_ptr<TMosaCollection> image_cache_;

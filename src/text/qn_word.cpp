@@ -55,6 +55,12 @@ TWdGlyph* TQnWord::Glyph(int32_t i) const {
   return glyphs_[static_cast<size_t>(i)].get();
 }
 
+int32_t TQnWord::IndexOf(const TWdGlyph* glyph) const {
+  for (size_t i = 0; i < glyphs_.size(); ++i)
+    if (glyphs_[i].get() == glyph) return static_cast<int32_t>(i);
+  return -1;
+}
+
 int32_t TQnWord::PositionToGlyph(int32_t position) const {
   int64_t passed = 0;
   for (int32_t i = 0; i < GlyphCount(); ++i) {

@@ -72,6 +72,10 @@ class TQnWord {
   void Clear();
 
   TWdGlyph* Glyph(int32_t i) const;
+  // Appends a glyph made by the owner (a page break between pieces of text).
+  void AppendGlyph(std::unique_ptr<TWdGlyph> glyph) { glyphs_.push_back(std::move(glyph)); }
+  // The index of the glyph in the text, -1 when it is not the text's.
+  int32_t IndexOf(const TWdGlyph* glyph) const;
   int32_t GlyphCount() const { return static_cast<int32_t>(glyphs_.size()); }
   TDecorateList& Decorations() { return decorations_; }
 
