@@ -5,11 +5,13 @@
 #include <string>
 
 #include "components/orva_box.h"
+#include "components/orva_button.h"
 #include "components/orva_cabinet.h"
 #include "components/orva_images.h"
 #include "components/orva_label.h"
 #include "components/orva_map_image.h"
 #include "components/orva_mes.h"
+#include "components/orva_prev_menu.h"
 #include "components/orva_tile.h"
 #include "components/scene.h"
 #include "core/error.h"
@@ -28,7 +30,7 @@ constexpr std::array<Make, kComponentTypeCount> kMakers = {
     nullptr,               // 0 LT_NONE
     nullptr,               // 1 LT_AUDIO
     Build<TOrvaBox>,       // 2 LT_BOX
-    nullptr,               // 3 LT_BUTTON
+    Build<TOrvaButton>,    // 3 LT_BUTTON
     nullptr,               // 4 LT_CINEMA
     nullptr,               // 5 LT_EDIT
     nullptr,               // 6 LT_FIRE
@@ -50,7 +52,7 @@ constexpr std::array<Make, kComponentTypeCount> kMakers = {
     nullptr,               // 22 LT_SCROLLBAR
     nullptr,               // 23 LT_GAUGE
     nullptr,               // 24 LT_CGLABEL
-    nullptr,               // 25 LT_PREVMENU
+    Build<TOrvaPrevMenu>,  // 25 LT_PREVMENU
     nullptr,               // 26 LT_PROPMOTION
     Build<TOrvaCabinet>,   // 27 LT_CABINET
 };

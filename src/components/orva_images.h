@@ -38,6 +38,15 @@ class TOrvaImages : public TOrvaCustomImages {
   bool HasSource() const override { return !source_.empty(); }
   // Loads the source into the first state's frames and shows frame 0.
   void ApplySource();
+  // The frames of each visual state (one state for a plain picture) and the state shown.
+  TOrvaImageList& StateList(int state) { return lists_[static_cast<size_t>(state)]; }
+  const TOrvaImageList& StateList(int state) const { return lists_[static_cast<size_t>(state)]; }
+  int StateCount() const { return static_cast<int>(lists_.size()); }
+  int ShownState() const { return state_; }
+  // Shows another state's frames; the caller then picks the frame.
+  void ShowState(int state) { state_ = state; }
+  // Loads a source into a state's frames.
+  bool LoadStateSource(int state, const std::string& source) { return LoadSource(StateList(state), source, false); }
 
  private:
   std::vector<TOrvaImageList> lists_;

@@ -1,11 +1,14 @@
 #include "components/scene_functions.h"
 
+#include "components/item_list.h"
 #include "components/scene.h"
 #include "core/limits.h"
 #include "images/mosa_collection.h"
 #include "images/mosa_frames.h"
 #include "script/builtins/system_variable_rows.h"
 #include "script/param.h"
+#include "script/value_text.h"
+#include "script/value_type.h"
 
 namespace orva {
 
@@ -68,15 +71,51 @@ bool SceneFunctions::ConvertPoint(const std::string& name, bool to_screen, int32
   return true;
 }
 
-// No component type built so far has items; the states of a found component read FALSE.
-bool SceneFunctions::GetItemState(const std::string& name, ItemState, const TCustomParam&, bool& value) {
-  if (scene_.FindItem(name) == nullptr) return false;
+namespace {
+
+ItemList::State ListState(SceneAccess::ItemState state) {
+  switch (state) {
+    case SceneAccess::ItemState::kCheck:
+      return ItemList::State::kCheck;
+    case SceneAccess::ItemState::kEnabled:
+      return ItemList::State::kEnabled;
+    case SceneAccess::ItemState::kVisible:
+      break;
+  }
+  return ItemList::State::kVisible;
+}
+
+// The item an argument names: its number, or for a preview menu a text that is no number names
+// the item.
+int32_t ItemIndex(const TOrvaObject& item, const ItemList& list, const TCustomParam& argument) {
+  if (item.GetCompoType() == LT_PREVMENU && argument.VarType() == PT_STR) {
+    const std::string text = argument.GetStr();
+    if (const std::optional<int32_t> number = ParseIntText(text)) return *number;
+    return list.IndexOfItemName(text);
+  }
+  return argument.GetInt();
+}
+
+}  // namespace
+
+// Components without items, and items outside the list, read FALSE and ignore writes.
+bool SceneFunctions::GetItemState(const std::string& name, ItemState state, const TCustomParam& item, bool& value) {
+  TOrvaObject* found = scene_.FindItem(name);
+  if (found == nullptr) return false;
   value = false;
+  if (auto* list = dynamic_cast<ItemList*>(found)) {
+    list->GetItemState(ItemIndex(*found, *list, item), ListState(state), value);
+  }
   return true;
 }
 
-bool SceneFunctions::SetItemState(const std::string& name, ItemState, const TCustomParam&, bool) {
-  return scene_.FindItem(name) != nullptr;
+bool SceneFunctions::SetItemState(const std::string& name, ItemState state, const TCustomParam& item, bool value) {
+  TOrvaObject* found = scene_.FindItem(name);
+  if (found == nullptr) return false;
+  if (auto* list = dynamic_cast<ItemList*>(found)) {
+    list->SetItemState(ItemIndex(*found, *list, item), ListState(state), value);
+  }
+  return true;
 }
 
 bool SceneFunctions::InPrimary(const std::string& name) {

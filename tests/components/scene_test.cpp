@@ -489,7 +489,7 @@ TEST_F(SceneTest, AVersion129RecordLacksTheMotionAndDisplacementFields) {
 
 TEST_F(SceneTest, RecordsNamingComponentsTheFactoryCannotMakeFail) {
   TOrvaBox* box = Box("box");
-  for (uint8_t code : {0, 1, 10, 28, 3}) {
+  for (uint8_t code : {0, 1, 10, 28, 23}) {
     // The control record ends with its child count: make it one child of the code.
     ByteWriter control_only;
     static_cast<const TOrvaControl&>(*box).TOrvaControl::WriteTo(control_only);
@@ -509,10 +509,10 @@ TEST_F(SceneTest, UnbuiltTypesFailWithTheirNameAndEmptyCodesGiveNothing) {
   EXPECT_EQ(scene.CreateComponent(28), nullptr);
   EXPECT_NE(scene.CreateComponent(0x80 | LT_BOX), nullptr);
   try {
-    scene.CreateComponent(LT_BUTTON);
+    scene.CreateComponent(LT_GAUGE);
     FAIL();
   } catch (const EOrvaError& e) {
-    EXPECT_NE(std::string(e.what()).find("LT_BUTTON"), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("LT_GAUGE"), std::string::npos);
   }
 }
 
