@@ -21,4 +21,19 @@ std::string TemporaryDirectory();
 // set.
 std::string UserConfigDirectory();
 
+// The folder of the user's data: $XDG_DATA_HOME, else $HOME/.local/share; empty when neither is set.
+std::string UserDataDirectory();
+
+// The folder of the user's logs and other state: $XDG_STATE_HOME, else $HOME/.local/state; empty
+// when neither is set.
+std::string UserStateDirectory();
+
+// The user's pictures folder as xdg-user-dir names it: XDG_PICTURES_DIR of the user's
+// user-dirs.dirs (with $HOME expanded), else $HOME/Pictures; empty without a home.
+std::string UserPicturesDirectory();
+
+// $ORVAPLAYER_HOME when it is set to an absolute path: one folder that holds every place of the
+// player (settings, logs, saves, screenshots) instead of the user's XDG folders. Empty otherwise.
+std::string PlayerHomeDirectory();
+
 }  // namespace orva::platform

@@ -1,5 +1,8 @@
 #include "resources/local_files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +22,13 @@ bool IsRegularFile(const std::string& path) {
 bool IsDirectory(const std::string& path) {
   std::error_code ec;
   return std::filesystem::is_directory(path, ec);
+}
+
+bool IsWritable(const std::string& path) {
+  // A file or folder without any write permission bit was made read-only on purpose (a copy from a
+  // disc): even a process that could override the bits leaves it alone.
+  struct stat st {};
+  return ::access(path.c_str(), W_OK) == 0 && ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) != 0;
 }
 
 void RemoveLocalFileQuietly(const std::string& path) {

@@ -9,6 +9,9 @@ namespace orva {
 
 bool IsRegularFile(const std::string& path);
 bool IsDirectory(const std::string& path);
+// Whether the file or folder may be written: this process has the right to, and it has a write
+// permission bit at all (one without any was made read-only on purpose).
+bool IsWritable(const std::string& path);
 
 // Removes a file; a failure is ignored (the caller has nothing better to do).
 void RemoveLocalFileQuietly(const std::string& path);
