@@ -27,10 +27,9 @@ struct TextOption {
 };
 
 constexpr TextOption kTextOptions[] = {
-    {"--dump-vars", &PlayerOptions::dump_vars},
-    {"--trace", &PlayerOptions::trace},
-    {"--clock", &PlayerOptions::clock},
-    {"--input", &PlayerOptions::input},
+    {"--dump-vars", &PlayerOptions::dump_vars}, {"--trace", &PlayerOptions::trace},
+    {"--clock", &PlayerOptions::clock},         {"--input", &PlayerOptions::input},
+    {"--save-dir", &PlayerOptions::save_dir},
 };
 
 // YYYY-MM-DDTHH:MM:SS with a real calendar date.
@@ -59,10 +58,9 @@ struct FlagOption {
 };
 
 constexpr FlagOption kFlagOptions[] = {
-    {"--headless", &PlayerOptions::headless},
-    {"--help", &PlayerOptions::help},
-    {"--version", &PlayerOptions::version},
-    {"--font-map", &PlayerOptions::font_map},
+    {"--headless", &PlayerOptions::headless}, {"--help", &PlayerOptions::help},
+    {"--version", &PlayerOptions::version},   {"--font-map", &PlayerOptions::font_map},
+    {"--where", &PlayerOptions::where},       {"--json", &PlayerOptions::json},
 };
 
 }  // namespace
@@ -153,6 +151,7 @@ std::variant<PlayerOptions, CommandLineError> ParseCommandLine(const std::vector
     if (options.title_argument) return CommandLineError{"more than one title given ('" + arg + "')"};
     options.title_argument = arg;
   }
+  if (options.json && !options.where) return CommandLineError{"--json goes with --where"};
   if (!IsClockText(options.clock)) {
     return CommandLineError{"--clock must be a local time YYYY-MM-DDTHH:MM:SS, not '" + options.clock + "'"};
   }
@@ -179,6 +178,9 @@ std::string PlayerUsage() {
          "                   (default 2001-01-01T00:00:00)\n"
          "  --seed N         headless: the seed of the scenario's random numbers (default 0)\n"
          "  --disc DIR       search DIR as a disc of the title, besides the optical drives (repeatable)\n"
+         "  --save-dir DIR   keep the save file in DIR instead of the title's folder or data folder\n"
+         "  --where          show where the title's settings, log, screenshots, lock and saves are,\n"
+         "                   one \"key<TAB>path\" line each (--json: one JSON object), and end\n"
          "  --font-map       show which installed face draws each font name titles use, and end;\n"
          "                   [fonts] in ~/.config/orvaplayer/orvaplayer.ini adds \"Windows face = family\"\n"
          "  --help           show this help and end\n"

@@ -16,6 +16,10 @@ struct PlayerOptions {
   bool help = false;
   bool version = false;
   bool font_map = false;  // print the resolved font substitutions and end
+  bool where = false;     // print the title's places and end
+  bool json = false;      // --where prints one JSON object
+  // The folder of the save file instead of the title folder or the title's data folder.
+  std::string save_dir;
   std::string dump_vars;  // file for the variables after the last turn
   std::string trace;      // file for the trace lines
   // The local time a headless run starts at (default 2001-01-01T00:00:00).

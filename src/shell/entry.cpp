@@ -11,9 +11,11 @@
 #include "platform/instance_lock.h"
 #include "resources/local_files.h"
 #include "shell/command_line.h"
+#include "shell/places.h"
 #include "shell/player_mode.h"
 #include "shell/title_folder.h"
 #include "shell/title_program.h"
+#include "shell/title_sources.h"
 #include "shell/user_settings.h"
 #include "text/font_names.h"
 
@@ -64,12 +66,17 @@ int RunPlayer(const std::vector<std::string>& args, std::ostream& out, std::ostr
     for (const std::string& problem : settings.problems)
       err << "orvaplayer: " << settings_path << ":" << problem << "\n";
     if (options.font_map) return PrintFontMap(settings, out);
+    if (options.where) {
+      const TitleLocation title = ChooseTitleProgram(LocateTitle(options.title_argument, platform::CurrentDirectory()));
+      out << PlacesText(PlacesOf(title.folder, ReadTitleId(title), options.save_dir), options.json);
+      return 0;
+    }
     const bool config_mode = options.title_argument && IsConfigArgument(*options.title_argument);
     // Two configuration dialogs cannot be open at once while a dialog and a running player can.
     TitleLocation title = LocateTitle(options.title_argument, platform::CurrentDirectory());
     if (!config_mode) title = ChooseTitleProgram(title);
     // The folder itself is guarded, however it is spelt: its canonical path, letter case kept.
-    const std::string key = config_mode ? "config" : "title:" + platform::CanonicalFolder(title.folder);
+    const std::string key = config_mode ? "config" : TitleLockKey(title.folder);
     auto guard = platform::InstanceLock::TryAcquire(key);
     if (guard.outcome == platform::InstanceLock::Outcome::kHeldElsewhere) {
       // The original ends silently here; a script would take that for success.

@@ -16,8 +16,6 @@
 #include "platform/platform.h"
 #include "resources/file_manager.h"
 #include "resources/local_files.h"
-#include "resources/local_names.h"
-#include "resources/program_archives.h"
 #include "resources/stream.h"
 #include "scenario/call_manager.h"
 #include "scenario/command_table.h"
@@ -27,6 +25,7 @@
 #include "script/builtins/installed_fonts.h"
 #include "script/builtins/player_rows.h"
 #include "script/param_collection.h"
+#include "shell/title_sources.h"
 #include "text/font_pixel_manager.h"
 
 namespace orva {
@@ -68,19 +67,9 @@ bool PlayerSession::Start() {
   setup.extra_disc_roots = disc_folders_;
   files_ = std::make_unique<TVrFileManager>(setup);
   SetProcessFileManager(files_.get());
-  // Source 0 has no folder and no archive: it receives the files built-in functions make.
-  files_->AddArchive("");
-  files_->SetBaseFolder(folder);
   const bool from_executable = !title_.executable.empty();
   try {
-    if (from_executable) {
-      // The resource comes before the appended archive, as the original adds them.
-      const ProgramArchives archives = FindProgramArchives(title_.executable);
-      if (archives.resource) files_->AddResourceArchive(title_.executable, kArchiveResourceName, kArchiveResourceType);
-      if (archives.appended) files_->AddArchive(title_.executable);
-    } else if (const std::optional<std::string> archive = FindLocalFile(folder, "game.dat")) {
-      files_->AddArchive(*archive);
-    }
+    AddTitleSources(*files_, title_);
   } catch (const EOrvaError& e) {
     failure_ = e.what();
     return false;

@@ -1,8 +1,8 @@
 #include "shell/user_settings.h"
 
 #include "core/error.h"
-#include "platform/environment.h"
 #include "resources/local_files.h"
+#include "shell/places.h"
 
 namespace orva {
 namespace {
@@ -25,7 +25,32 @@ bool SameAsciiIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// "[title:<id>]": the prefix in any case, the id exactly as places.h makes it.
+bool IsTitleSection(std::string_view section) {
+  return section.size() > 6 && SameAsciiIgnoringCase(section.substr(0, 6), "title:");
+}
+
+std::optional<std::string> SectionValue(const UserSettings& settings, bool title_section, std::string_view title_id,
+                                        std::string_view name) {
+  std::optional<std::string> found;
+  for (const SettingLine& line : settings.lines) {
+    const bool in_section = title_section ? IsTitleSection(line.section) && line.section.substr(6) == title_id
+                                          : SameAsciiIgnoringCase(line.section, "global");
+    if (in_section && SameAsciiIgnoringCase(line.name, name)) found = line.value;
+  }
+  return found;
+}
+
 }  // namespace
+
+std::optional<std::string> ResolveSetting(const UserSettings& settings, std::string_view title_id,
+                                          std::string_view name, const std::optional<std::string>& command_line,
+                                          const std::optional<std::string>& game_ini) {
+  if (command_line) return command_line;
+  if (auto value = SectionValue(settings, true, title_id, name)) return value;
+  if (auto value = SectionValue(settings, false, title_id, name)) return value;
+  return game_ini;
+}
 
 UserSettings ParseUserSettings(std::string_view text) {
   UserSettings settings;
@@ -57,7 +82,15 @@ UserSettings ParseUserSettings(std::string_view text) {
       continue;
     }
     const std::string_view name = Trimmed(line.substr(0, eq)), value = Trimmed(line.substr(eq + 1));
-    if (!SameAsciiIgnoringCase(section, "fonts")) continue;  // other sections belong to later settings
+    if (SameAsciiIgnoringCase(section, "global") || IsTitleSection(section)) {
+      if (name.empty()) {
+        problem("a setting needs a name");
+        continue;
+      }
+      settings.lines.push_back({section, std::string(name), std::string(value)});
+      continue;
+    }
+    if (!SameAsciiIgnoringCase(section, "fonts")) continue;  // sections of other programs or later versions
     if (name.empty() || value.empty()) {
       problem("a font substitution needs a Windows face and an installed family");
       continue;
@@ -67,10 +100,7 @@ UserSettings ParseUserSettings(std::string_view text) {
   return settings;
 }
 
-std::string UserSettingsPath() {
-  const std::string folder = platform::UserConfigDirectory();
-  return folder.empty() ? std::string() : folder + "/orvaplayer/orvaplayer.ini";
-}
+std::string UserSettingsPath() { return SettingsFilePath(); }
 
 UserSettings LoadUserSettings(const std::string& path) {
   if (path.empty() || !IsRegularFile(path)) return {};
