@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "render/dibx.h"
@@ -66,5 +67,9 @@ class TOrvaImageList {
 
 // A colour 0x00BBGGRR with every channel shifted by brightness, saturating at 0 and 255.
 int32_t ShiftedColor(int32_t color, int32_t brightness);
+
+// Whether a source name ends with the extension (given in lower case), ignoring the case of
+// single-byte letters, as picture sources are matched.
+bool EndsWithNoCase(const std::string& text, std::string_view suffix);
 
 }  // namespace orva

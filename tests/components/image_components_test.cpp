@@ -2,8 +2,10 @@
 
 #include <climits>
 #include <map>
+#include <tuple>
 
 #include "components/orva_box.h"
+#include "components/orva_image.h"
 #include "components/orva_images.h"
 #include "components/scene.h"
 #include "core/byte_reader.h"
@@ -182,6 +184,43 @@ TEST_F(ImageComponentsTest, BrightnessShiftsOnlyTheShownFrameInAPrivateCopy) {
     // The cached picture stays as decoded.
     EXPECT_EQ(item->Frame(0).Picture.GetPixel(0, 0) & 0xFFFFFF, 0x646464u);
   }
+}
+
+TEST_F(ImageComponentsTest, AStillPictureShowsItsFirstFrameDimmedByBrightnessAndReadsItsSourceBack) {
+  auto* still = scene.Create<TOrvaImage>();
+  still->SetParent(&scene.FrontBase());
+  still->SetSource("three.mos");
+  EXPECT_EQ(still->GetWidth(), 4);
+  for (const auto& [brightness, stored, expected] : std::vector<std::tuple<int32_t, int32_t, uint32_t>>{
+           {255, 255, 0x808080}, {128, 128, 0x404040}, {0, 0, 0}, {300, 255, 0x808080}, {-5, 0, 0}}) {
+    SCOPED_TRACE(brightness);
+    still->SetBrightness(brightness);
+    EXPECT_EQ(still->GetBrightness(), stored);
+    Turn(16);
+    EXPECT_EQ(Pixel(1, 1), expected);
+  }
+  // The cached picture stays as decoded.
+  EXPECT_EQ(static_cast<TMosaItem*>(cache.Find("three.mos"))->Frame(0).Picture.GetPixel(0, 0) & 0xFFFFFF, 0x808080u);
+
+  still->SetBrightness(128);
+  ByteWriter writer;
+  still->WriteTo(writer);
+  auto* read = scene.Create<TOrvaImage>();
+  ByteReader reader(writer.Data());
+  read->ReadFrom(reader, 130);
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_EQ(read->GetSource(), "three.mos");
+  EXPECT_EQ(read->GetBrightness(), 128);
+  EXPECT_EQ(read->GetHeight(), 4);
+  ByteWriter again;
+  read->WriteTo(again);
+  EXPECT_EQ(again.Data(), writer.Data());
+
+  // Any other source shows nothing.
+  still->SetSource("three.png");
+  EXPECT_EQ(still->GetWidth(), 0);
+  Turn(16);
+  EXPECT_EQ(Pixel(1, 1), 0u);
 }
 
 TEST_F(ImageComponentsTest, ACaptureMaskLetsClicksOnTransparentPixelsFallThrough) {
