@@ -28,7 +28,8 @@ void TOrvaBase::DrawDirty() {
     const TRect clip = Intersect(dirty, surface.GetBounds());
     if (clip.IsEmpty()) continue;
     surface.SetClipRect(clip);
-    if (GetColor() >= 0 && !fill.IsEmpty()) {
+    // Under an opaque picture covering the area (a title's background), the fill would never show.
+    if (GetColor() >= 0 && !fill.IsEmpty() && !ChildrenCover(Intersect(GetBoundsRect(), clip))) {
       surface.FillRect(fill, static_cast<uint32_t>(surface.ColorToPixel(GetColor())));
     }
     DrawChildren(surface);

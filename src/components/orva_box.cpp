@@ -72,6 +72,14 @@ void TOrvaBox::SetAlpha(int32_t v) {
   Invalidate();
 }
 
+bool TOrvaBox::PaintsOpaquely(const TRect& area) const {
+  if (!OwnVisible() || alpha_ != 255 || GetColor() < 0) return false;
+  // A border too wide for an inside is drawn by the frame alone: left to the drawing.
+  const bool framed = border_width_ > 0 && border_color_ >= 0;
+  if (framed && (int64_t{border_width_} * 2 >= GetWidth() || int64_t{border_width_} * 2 >= GetHeight())) return false;
+  return Reaches(GetBoundsRect(), area);
+}
+
 void TOrvaBox::Draw(TCustomDIBX& surface) {
   if (OwnVisible() && alpha_ > 0 && alpha_ < 512) {
     TRect rect = GetBoundsRect();

@@ -41,6 +41,8 @@ class TOrvaBox : public TOrvaControl {
   bool GetPaused() const override { return paused_; }
   void SetPaused(bool v) { paused_ = v; }
 
+  // An opaque colour fills every pixel, the border included when it has a colour of its own.
+  bool PaintsOpaquely(const TRect& area) const override;
   void Draw(TCustomDIBX& surface) override;
   void WriteTo(ByteWriter& writer) const override;
   void ReadFrom(ByteReader& reader, int32_t version) override;

@@ -622,7 +622,8 @@ void TOrvaControl::DrawChildren(TCustomDIBX& surface) {
   const TRect area = Intersect(GetBoundsRect(), saved);
   if (!area.IsEmpty()) {
     RefreshChildBounds();
-    for (size_t i = 0; i < children_.size(); ++i) {
+    const size_t cover = OpaqueChild(area);
+    for (size_t i = cover < children_.size() ? cover : 0; i < children_.size(); ++i) {
       // The row turns the children outside the area away without touching them: most children
       // of a large screen end here.
       if (i < child_bounds_.size() && Intersect(area, child_bounds_[i]).IsEmpty()) continue;
@@ -646,6 +647,24 @@ void TOrvaControl::DrawChildren(TCustomDIBX& surface) {
   if (highlight_ && GetCompoType() != LT_VIDEO && Scene() != nullptr) {
     surface.PatternFillRect(GetBoundsRect(), Scene()->HighlightPattern(), false, false, 0, 0);
   }
+}
+
+size_t TOrvaControl::OpaqueChild(const TRect& area) {
+  RefreshChildBounds();
+  for (size_t i = children_.size(); i-- > 0;) {
+    // The row answers most children without asking them.
+    if (i < child_bounds_.size() && !Covers(child_bounds_[i], area)) continue;
+    const TOrvaControl* child = children_[i];
+    if (child->visible_ && !child->IsCabinet() && child->PaintsOpaquely(area)) return i;
+  }
+  return children_.size();
+}
+
+bool TOrvaControl::ChildrenCover(const TRect& area) { return !area.IsEmpty() && OpaqueChild(area) < children_.size(); }
+
+bool TOrvaControl::Reaches(const TRect& bounds, const TRect& area) const {
+  const TRect clip = ScreenClipRect();
+  return Covers(bounds, area) && (clip.IsEmpty() || Covers(clip, area));
 }
 
 bool TOrvaControl::Update() { return false; }

@@ -35,6 +35,9 @@ class TOrvaControl : public TOrvaObject {
   TOrvaControl* AsControl() override { return this; }
   virtual bool IsBase() const { return false; }
   virtual bool IsCabinet() const { return false; }
+  // Whether drawing the control paints every pixel of area (screen coordinates) opaquely, so that
+  // nothing under it needs drawing there. Only the types that surely do say so.
+  virtual bool PaintsOpaquely(const TRect& /*area*/) const { return false; }
 
   void SetName(std::string name) override;
   void SetPriority(int32_t priority) override;
@@ -191,8 +194,15 @@ class TOrvaControl : public TOrvaObject {
 #undef ORVA_EVENT_STRING
 
  protected:
-  // Draws the children in list order, each clipped to its own clip rectangle.
+  // Draws the children in list order, each clipped to its own clip rectangle. The children under
+  // one that paints the whole area opaquely are not drawn.
   void DrawChildren(TCustomDIBX& surface);
+  // Whether a child paints the whole area (within the clip) opaquely, so that the control's own
+  // background there would never be seen.
+  bool ChildrenCover(const TRect& area);
+  // Whether the control, drawn within area, reaches every pixel of it: its rectangle and its own
+  // clip rectangle both contain area.
+  bool Reaches(const TRect& bounds, const TRect& area) const;
   void PriorityChanged() override;
   // The mouse position relative to the control, as event parameters.
   std::vector<std::string> MouseParams(int32_t x, int32_t y) const;
@@ -213,6 +223,8 @@ class TOrvaControl : public TOrvaObject {
   void DropChildBounds() { child_bounds_valid_ = false; }
   void RefreshChildBounds();
   TRect DrawnBounds() const;
+  // The index of the last child that paints the whole area opaquely, or the child count.
+  size_t OpaqueChild(const TRect& area);
   void ReviseFocusAfterMove();
 
   // What every frame's walks (drawing, hit tests) read comes first, close together; the strings

@@ -268,6 +268,16 @@ void TOrvaCustomImage::DrawPicture(TCustomDIBX& target) {
   }
 }
 
+bool TOrvaCustomImage::PictureCovers(const TRect& area) const {
+  const TCustomDIBX* picture = Surface();
+  if (!OwnVisible() || picture == nullptr || alpha_ != 255 || angle_ != 0 || Mask() != nullptr ||
+      picture->ColorKey >= 0) {
+    return false;
+  }
+  return picture->GetWidth() == GetWidth() && picture->GetHeight() == GetHeight() && GetWidth() > 0 &&
+         GetHeight() > 0 && Reaches(Bounds(GetScreenLeft(), GetScreenTop(), GetWidth(), GetHeight()), area);
+}
+
 void TOrvaCustomImage::DrawCopy(TCustomDIBX& target, int32_t x, int32_t y) {
   TCustomDIBX* picture = Surface();
   if (picture == nullptr || alpha_ < 1) return;

@@ -72,6 +72,9 @@ class TOrvaCustomImage : public TOrvaControl {
   virtual bool HasSource() const { return false; }
   // Draws the picture (not the children).
   void DrawPicture(TCustomDIBX& surface);
+  // Whether DrawPicture paints every pixel of area opaquely: an unturned picture at Alpha 255,
+  // without a mask or key, drawn 1:1 over all of it.
+  bool PictureCovers(const TRect& area) const;
   // Draws the picture once, 1:1 at (x, y), with the mask or key, the flips and the alpha class.
   void DrawCopy(TCustomDIBX& target, int32_t x, int32_t y);
   // Whether Width and Height follow the picture (tiles keep the size they are given).

@@ -22,6 +22,7 @@ class TOrvaImage : public TOrvaCustomImage {
   // Kept within 0..255.
   void SetBrightness(int32_t v);
 
+  bool PaintsOpaquely(const TRect& area) const override { return PictureCovers(area); }
   void WriteTo(ByteWriter& writer) const override;
   void ReadFrom(ByteReader& reader, int32_t version) override;
 

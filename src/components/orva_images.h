@@ -30,6 +30,7 @@ class TOrvaImages : public TOrvaCustomImages {
   std::string GetOnIdle() const override { return on_idle_; }
   void SetOnIdle(std::string v) { on_idle_ = std::move(v); }
 
+  bool PaintsOpaquely(const TRect& area) const override { return PictureCovers(area); }
   void WriteTo(ByteWriter& writer) const override;
   void ReadFrom(ByteReader& reader, int32_t version) override;
 

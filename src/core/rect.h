@@ -40,4 +40,10 @@ inline TRect Union(const TRect& a, const TRect& b) {
                std::max(a.Bottom, b.Bottom)};
 }
 
+// Whether outer holds every pixel of inner (an empty inner is held by anything).
+inline bool Covers(const TRect& outer, const TRect& inner) {
+  return inner.IsEmpty() || (outer.Left <= inner.Left && outer.Top <= inner.Top && outer.Right >= inner.Right &&
+                             outer.Bottom >= inner.Bottom);
+}
+
 }  // namespace orva

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -221,6 +222,95 @@ TEST_F(ImageComponentsTest, AStillPictureShowsItsFirstFrameDimmedByBrightnessAnd
   EXPECT_EQ(still->GetWidth(), 0);
   Turn(16);
   EXPECT_EQ(Pixel(1, 1), 0u);
+}
+
+// A box that counts how often it is drawn.
+class CountedBox : public TOrvaBox {
+ public:
+  using TOrvaBox::TOrvaBox;
+  void Draw(TCustomDIBX& surface) override {
+    ++draws;
+    TOrvaBox::Draw(surface);
+  }
+  int draws = 0;
+};
+
+TEST_F(ImageComponentsTest, OnlyAnOpaqueComponentCoveringTheAreaHidesWhatLiesUnderIt) {
+  files["screen.mos"] = Picture({{.width = 64, .height = 48, .color = 0x0000FF}});
+  files["holed.mos"] = Picture({{.width = 64, .height = 48, .color = 0x0000FF, .left_alpha = 0}});
+  struct Case {
+    const char* name;
+    std::function<void(TOrvaImages&, TOrvaBox&)> set;
+    bool covers;
+  };
+  const std::vector<Case> cases{
+      {"opaque picture", [](TOrvaImages&, TOrvaBox&) {}, true},
+      {"hidden", [](TOrvaImages& p, TOrvaBox&) { p.SetVisible(false); }, false},
+      {"translucent", [](TOrvaImages& p, TOrvaBox&) { p.SetAlpha(160); }, false},
+      {"additive", [](TOrvaImages& p, TOrvaBox&) { p.SetAlpha(300); }, false},
+      {"alpha channel", [](TOrvaImages& p, TOrvaBox&) { p.SetSource("holed.mos"); }, false},
+      {"turned", [](TOrvaImages& p, TOrvaBox&) { p.SetAngle(32); }, false},
+      {"moved", [](TOrvaImages& p, TOrvaBox&) { p.SetLeft(1); }, false},
+      {"clipped", [](TOrvaImages& p, TOrvaBox&) { p.SetClipWidth(10), p.SetClipHeight(10); }, false},
+      {"opaque box",
+       [](TOrvaImages& p, TOrvaBox& b) {
+         p.SetVisible(false);
+         b.SetVisible(true);
+       },
+       true},
+      {"bordered box",
+       [](TOrvaImages& p, TOrvaBox& b) {
+         p.SetVisible(false);
+         b.SetVisible(true);
+         b.SetBorderWidth(2);
+         b.SetBorderColor(0x00FF00);
+       },
+       true},
+      {"box without colour",
+       [](TOrvaImages& p, TOrvaBox& b) {
+         p.SetVisible(false);
+         b.SetVisible(true);
+         b.SetColor(-1);
+       },
+       false},
+      {"translucent box",
+       [](TOrvaImages& p, TOrvaBox& b) {
+         p.SetVisible(false);
+         b.SetVisible(true);
+         b.SetAlpha(100);
+       },
+       false},
+      {"border too wide for an inside",
+       [](TOrvaImages& p, TOrvaBox& b) {
+         p.SetVisible(false);
+         b.SetVisible(true);
+         b.SetBorderWidth(24);
+         b.SetBorderColor(0x00FF00);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& item : scene.FrontBase().Children()) scene.ScheduleDelete(*item);
+    Turn(16);
+    auto* below = scene.Create<CountedBox>();
+    below->SetParent(&scene.FrontBase());
+    below->SetBounds(0, 0, 64, 48);
+    below->SetColor(0xFF0000);
+    TOrvaImages* top = Image("screen.mos");
+    auto* box = scene.Create<TOrvaBox>();
+    box->SetParent(&scene.FrontBase());
+    box->SetBounds(0, 0, 64, 48);
+    box->SetColor(0x00FFFF);
+    box->SetVisible(false);
+    c.set(*top, *box);
+    scene.FrontBase().WantsFullRedraw();
+    Turn(16);
+    EXPECT_EQ(below->draws > 0, !c.covers);
+    if (c.covers) {
+      EXPECT_NE(Pixel(40, 40), 0xFF0000u);
+    }
+  }
 }
 
 TEST_F(ImageComponentsTest, ACaptureMaskLetsClicksOnTransparentPixelsFallThrough) {
