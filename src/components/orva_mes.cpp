@@ -178,7 +178,7 @@ const PropertyRows& TOrvaMes::ClassRows() {
                      Row<PR_TEXTPAUSED, &C::GetTextPaused, &C::SetTextPaused>(),
                      Row<PR_TEXTDELAY, &C::GetTextDelay, &C::SetTextDelay>(),
                      Row<PR_ONPLAYSTART, &C::GetOnPlayStart, &C::SetOnPlayStart>(),
-                     Row<PR_SCROLLY, &C::GetScrollY, &C::SetScrollY>(),
+                     Row<PR_SCROLLY, &C::GetPageScroll, &C::SetPageScroll>(),
                      Row<PR_ONIDLE, &C::GetOnIdle, &C::SetOnIdle>(),
                      Row<PR_FONTSHADOWCOLOR, &C::GetFontShadowColor, &C::SetFontShadowColor>(),
                      Row<PR_FONTBORDER, &C::GetFontBorder, &C::SetFontBorder>(),
@@ -195,6 +195,9 @@ void TOrvaMes::Attach() {
   word_.Glyphs = scene != nullptr ? scene->GlyphCache() : nullptr;
   word_.TextOriginX = GetScreenLeft();
   word_.TextOriginY = GetScreenTop();
+  // The box's size is the text's page; a box of width 0 keeps the width of the widest row.
+  if (GetWidth() != 0) word_.Width = GetWidth();
+  word_.PageHeight = GetHeight();
 }
 
 void TOrvaMes::SetFontField(int32_t& field, int32_t value) {
@@ -209,16 +212,6 @@ void TOrvaMes::SetFontName(std::string v) {
   word_.FontName = std::move(v);
   if (CurrentPage() != nullptr) restart_page_ = true;
   Invalidate();
-}
-
-void TOrvaMes::SetWidth(int32_t v) {
-  TOrvaControl::SetWidth(v);
-  word_.Width = v;
-}
-
-void TOrvaMes::SetHeight(int32_t v) {
-  TOrvaControl::SetHeight(v);
-  word_.PageHeight = v;
 }
 
 void TOrvaMes::SetOnNotify(std::string v) {
@@ -247,7 +240,7 @@ void TOrvaMes::SetCaptureLink(bool v) {
   if (Scene() != nullptr) Scene()->ForgetHit();
 }
 
-void TOrvaMes::SetScrollY(int32_t v) {
+void TOrvaMes::SetPageScroll(int32_t v) {
   if (v == scroll_y_) return;
   scroll_y_ = v;
   if (TWdPage* page = CurrentPage()) page->SetScrollOffset(v);

@@ -97,8 +97,6 @@ class TOrvaMes : public TOrvaControl {
   void SetAntiAlias(bool v) { SetFontField(word_.AntiAlias, v ? kSmoothLevel : kPlainLevel); }
   int32_t GetTextDelay() const { return word_.DelayRatio; }
   void SetTextDelay(int32_t v) { word_.DelayRatio = v; }
-  void SetWidth(int32_t v) override;
-  void SetHeight(int32_t v) override;
   int32_t GetCaretX() const { return word_.CaretX; }
   int32_t GetCaretY() const { return word_.CaretY; }
   int32_t GetCaretHeight() const { return word_.CaretHeight; }
@@ -109,8 +107,8 @@ class TOrvaMes : public TOrvaControl {
   int32_t GetIndex() const { return page_index_; }
   void SetIndex(int32_t v);
   int32_t GetCount() const { return static_cast<int32_t>(pages_.size()); }
-  int32_t GetScrollY() const { return scroll_y_; }
-  void SetScrollY(int32_t v);
+  int32_t GetPageScroll() const { return scroll_y_; }
+  void SetPageScroll(int32_t v);
   bool GetPaused() const override { return paused_; }
   void SetPaused(bool v);
   bool GetTextPaused() const { return text_paused_; }
@@ -136,6 +134,7 @@ class TOrvaMes : public TOrvaControl {
 
   // What the text commands and the history use.
   TOrvaNewMesData& MessageData() { return message_data_; }
+  const std::string& RawText() const { return raw_text_; }
   MesReadState ReadState() const { return read_state_; }
   const std::string& ReadKey() const { return read_key_; }
   int32_t ReadNumber() const { return read_number_; }
