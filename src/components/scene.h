@@ -158,6 +158,8 @@ class TOrvaBaseList {
   void MouseUp();
   void MouseMoveTo(int32_t x, int32_t y);
   void Wheel(bool up);
+  // The player went to the background: no key and no button counts as held or pressed any more.
+  void ClearInput();
   // The scenario moves the pointer: the position reaches the scene at the next input step.
   void RequestPointer(int32_t x, int32_t y) { pointer_request_ = std::pair(x, y); }
 

@@ -75,6 +75,15 @@ void TOrvaBaseList::Wheel(bool up) {
   }
 }
 
+void TOrvaBaseList::ClearInput() {
+  keys_ = Keys{};
+  for (auto& base : bases_) {
+    TOrvaBase::Mouse& m = base->mouse;
+    m.left_pending = m.right_pending = m.left_held = m.right_held = false;
+    m.wheel_down_pending = m.wheel_up_pending = false;
+  }
+}
+
 bool TOrvaBaseList::LeftPush() const {
   const TOrvaBase::Mouse& m = bases_[front_]->mouse;
   return m.left_held && !m.left_capture;

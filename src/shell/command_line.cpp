@@ -58,9 +58,13 @@ struct FlagOption {
 };
 
 constexpr FlagOption kFlagOptions[] = {
-    {"--headless", &PlayerOptions::headless}, {"--help", &PlayerOptions::help},
-    {"--version", &PlayerOptions::version},   {"--font-map", &PlayerOptions::font_map},
-    {"--where", &PlayerOptions::where},       {"--json", &PlayerOptions::json},
+    {"--headless", &PlayerOptions::headless},
+    {"--help", &PlayerOptions::help},
+    {"--version", &PlayerOptions::version},
+    {"--font-map", &PlayerOptions::font_map},
+    {"--where", &PlayerOptions::where},
+    {"--json", &PlayerOptions::json},
+    {"--keep-playing-unfocused", &PlayerOptions::keep_playing_unfocused},
 };
 
 }  // namespace
@@ -106,6 +110,8 @@ std::variant<PlayerOptions, CommandLineError> ParseCommandLine(const std::vector
                                   value + "'"};
         }
         options.*option.field = *parsed;
+        if (name == "--frames") options.frames_given = true;
+        if (name == "--frame-ms") options.frame_ms_given = true;
       }
       for (const auto& option : kTextOptions) {
         if (name != option.name) continue;
@@ -145,6 +151,21 @@ std::variant<PlayerOptions, CommandLineError> ParseCommandLine(const std::vector
         if (value.empty()) return CommandLineError{"--disc needs a folder"};
         options.discs.push_back(value);
       }
+      if (name == "--scale" || name == "--filter") {
+        known = true;
+        const std::string value = inline_value ? *inline_value : (i + 1 < args.size() ? args[++i] : std::string());
+        if (name == "--scale") {
+          const auto scaling = platform::ParseViewScaling(value);
+          if (!scaling) return CommandLineError{"--scale must be fit, integer, stretch or center, not '" + value + "'"};
+          options.scaling = *scaling;
+        } else {
+          const auto filter = platform::ParseScaleFilter(value);
+          if (!filter) {
+            return CommandLineError{"--filter must be auto, nearest, bilinear or sharp-bilinear, not '" + value + "'"};
+          }
+          options.filter = *filter;
+        }
+      }
       if (!known) return CommandLineError{"unknown option '" + arg + "'"};
       continue;
     }
@@ -168,12 +189,17 @@ std::string PlayerUsage() {
          "\n"
          "Options:\n"
          "  --headless       run without window and sound on a virtual clock\n"
-         "  --frames N       headless: run at most N frame turns (default 3600)\n"
-         "  --frame-ms MS    headless: each frame turn lasts MS milliseconds, 1 to 1000 (default 16)\n"
+         "  --frames N       run at most N frame turns (headless default 3600; a window: no limit)\n"
+         "  --frame-ms MS    each frame turn lasts MS milliseconds, 1 to 1000 (default 16); in a window\n"
+         "                   it fixes the clock as headless runs do (virtual time, --clock, --seed)\n"
+         "  --scale MODE     window: fit (default), integer, stretch or center\n"
+         "  --filter F       window: auto (default: nearest at whole factors, else sharp-bilinear),\n"
+         "                   nearest, bilinear or sharp-bilinear\n"
+         "  --keep-playing-unfocused  window: do not pause while another window has the focus\n"
          "  --dump-vars FILE headless: write the variables as JSON after the last turn\n"
          "  --trace FILE     write a line per executed command\n"
          "  --clock TIME     headless: the local time at the start, YYYY-MM-DDTHH:MM:SS\n"
-         "  --screenshot F:OUT.png  headless: the screen after frame turn F as a PNG (repeatable)\n"
+         "  --screenshot F:OUT.png  the screen after frame turn F as a PNG (repeatable)\n"
          "  --input FILE     headless: mouse and key input by frame turn, one per line\n"
          "                   (default 2001-01-01T00:00:00)\n"
          "  --seed N         headless: the seed of the scenario's random numbers (default 0)\n"

@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/view_layout.h"
+
 namespace orva {
 
 struct PlayerOptions {
@@ -35,6 +37,14 @@ struct PlayerOptions {
   std::string input;
   // Folders searched as discs besides the optical mounts (--disc, repeatable).
   std::vector<std::string> discs;
+  // Window: how the scene is scaled into the window (--scale) and with which filter (--filter).
+  platform::ViewScaling scaling = platform::ViewScaling::kFit;
+  platform::ScaleFilter filter = platform::ScaleFilter::kAuto;
+  // Window: frames go on while another window has the focus (--keep-playing-unfocused).
+  bool keep_playing_unfocused = false;
+  // Whether --frames and --frame-ms were given: in a window they fix the run's length and clock.
+  bool frames_given = false;
+  bool frame_ms_given = false;
   // The first argument that is not an option, exactly as given (UTF-8 on Linux).
   std::optional<std::string> title_argument;
 };

@@ -14,6 +14,7 @@
 #include "images/mosa_collection.h"
 #include "platform/font_matcher.h"
 #include "platform/platform.h"
+#include "render/screen_manager.h"
 #include "resources/file_manager.h"
 #include "resources/local_files.h"
 #include "resources/stream.h"
@@ -45,6 +46,7 @@ PlayerSession::~PlayerSession() {
   // Closing: the project (which runs the exit page) first, then the store.
   SetStopRequested(true);
   project_.reset();
+  screen_.reset();
   functions_.reset();
   if (store_) store_->SetSystemHost(nullptr);
   store_.reset();
@@ -177,9 +179,24 @@ void PlayerSession::RunScenario() { project_->RunFrame(); }
 
 void PlayerSession::UpdateScene() { scene_->Update(); }
 
+void PlayerSession::AttachDisplay(platform::Display& display) {
+  const ProjectFile& file = project_->File();
+  screen_ = std::make_unique<TScreenManager>(display, file.screen_width, file.screen_height, file.full_screen_width,
+                                             file.full_screen_height);
+}
+
+std::string PlayerSession::ProjectTitle() const { return project_ ? project_->Title() : std::string(); }
+bool PlayerSession::FrameSleep() const { return project_ && project_->File().frame_sleep; }
+int32_t PlayerSession::ScreenWidth() const { return scene_ ? scene_->Width() : 0; }
+int32_t PlayerSession::ScreenHeight() const { return scene_ ? scene_->Height() : 0; }
+
 void PlayerSession::Draw() {
   scene_->Draw();
   drawn_front_ = scene_->FrontIndex();
+  if (screen_) {
+    TOrvaBase& front = scene_->FrontBase();
+    screen_->Present(front.Surface(), front.Dirty().Rects());
+  }
   scene_->ClearDirty();
 }
 

@@ -21,14 +21,16 @@
 namespace orva {
 
 namespace platform {
+class Display;
 struct Platform;
-}
+}  // namespace platform
 class SceneFunctions;
 class TFontPixelManager;
 class TMosaCollection;
 class TOrvaBaseList;
 class TParamCollection;
 class TProject;
+class TScreenManager;
 class SystemFunctionManager;
 class TVrFileManager;
 
@@ -51,6 +53,15 @@ class PlayerSession final : public FrameSteps {
   // Where message boxes report each page they begin to show (one UTF-8 line each).
   void SetTextEcho(std::function<void(const std::string&)> echo) { text_echo_ = std::move(echo); }
   const std::string& Failure() const { return failure_; }
+  // After Start: the display the scene is shown on (the window, or the headless display). Makes
+  // the screen manager, which presents every drawn frame from now on.
+  void AttachDisplay(platform::Display& display);
+  TScreenManager* Screen() { return screen_.get(); }
+  // The project's title (Shift-JIS) and whether it asks for sleeping between turns.
+  std::string ProjectTitle() const;
+  bool FrameSleep() const;
+  int32_t ScreenWidth() const;
+  int32_t ScreenHeight() const;
 
   FrameTiming& Timing() { return timing_; }
   TParamCollection& Store() { return *store_; }
@@ -94,6 +105,7 @@ class PlayerSession final : public FrameSteps {
   std::unique_ptr<SceneFunctions> scene_functions_;
   int drawn_front_ = 0;
   std::unique_ptr<TProject> project_;
+  std::unique_ptr<TScreenManager> screen_;
   std::string failure_;
   bool close_requested_ = false;
 };

@@ -1,0 +1,162 @@
+// The player in a real window on a private X server: what it shows, where it shows it, and the
+// input that reaches the title through the window system.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "window/window_support.h"
+
+namespace orva::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kPlayer = std::string(ORVA_BINARY_DIR) + "/src/shell/orvaplayer";
+const std::string kDemo = std::string(ORVA_BINARY_DIR) + "/titles/demo";
+const std::string kInputTitle = std::string(ORVA_BINARY_DIR) + "/titles/tests/window_input";
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class TemporaryFolder {
+ public:
+  TemporaryFolder() : path_(fs::temp_directory_path() / ("orva-window-test-" + std::to_string(getpid()))) {
+    fs::create_directories(path_);
+  }
+  ~TemporaryFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  fs::path path_;
+};
+
+class Window : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { screen_ = new VirtualScreen(); }
+  static void TearDownTestSuite() {
+    delete screen_;
+    screen_ = nullptr;
+  }
+  void SetUp() override {
+    if (!screen_->Available()) GTEST_SKIP() << "Xvfb, xdotool or xwd is missing (scripts/setup installs them)";
+  }
+  static VirtualScreen* screen_;
+  TemporaryFolder folder_;
+};
+VirtualScreen* Window::screen_ = nullptr;
+
+TEST(WindowWithoutDisplay, EndsWithOneLineSuggestingHeadless) {
+  const Finished run = RunToEnd(kPlayer, {kDemo}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "orvaplayer: no display to open a window on; use --headless to play without one\n");
+}
+
+TEST_F(Window, ShowsWhatAHeadlessRunShows) {
+  const Finished window =
+      RunToEnd(kPlayer, {"--frame-ms", "16", "--frames", "110", "--screenshot", "100:" + folder_ / "w.png", kDemo},
+               screen_->Environment());
+  ASSERT_EQ(window.status, 0) << window.err;
+  const Finished headless =
+      RunToEnd(kPlayer, {"--headless", "--frames", "110", "--screenshot", "100:" + folder_ / "h.png", kDemo});
+  ASSERT_EQ(headless.status, 0) << headless.err;
+  const std::string shown = ReadText(folder_ / "w.png");
+  EXPECT_FALSE(shown.empty());
+  EXPECT_EQ(shown, ReadText(folder_ / "h.png"));
+}
+
+// The window's picture in a grab of the whole screen, at 1 x and at 2 x whole-factor scaling:
+// the nearest enlargement of the headless picture, at the window's client position, with a
+// black letterbox around it.
+TEST_F(Window, TheScreenShowsTheSceneEnlargedAtTheClientPosition) {
+  ASSERT_EQ(
+      RunToEnd(kPlayer, {"--headless", "--frames", "5", "--screenshot", "5:" + folder_ / "h.png", kInputTitle}).status,
+      0);
+  const auto scene = ReadPng(folder_ / "h.png");
+  ASSERT_TRUE(scene.has_value());
+  for (const int factor : {1, 2}) {
+    BackgroundProgram player(kPlayer, {"--frame-ms", "16", "--scale", "integer", kInputTitle}, screen_->Environment());
+    const std::string window = screen_->WaitForWindow("window input");
+    ASSERT_FALSE(window.empty());
+    // Two more pixels each way: a letterbox row and column around the panel.
+    const int width = 64 * factor + 2, height = 48 * factor + 2;
+    screen_->Tool({"windowsize", window, std::to_string(width), std::to_string(height)});
+    ASSERT_TRUE(screen_->WaitForSize(window, width, height));
+    const VirtualScreen::Geometry at = screen_->WindowGeometry(window);
+    std::optional<RgbPicture> grab;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+      const Finished xwd = RunToEnd(*FindProgram("xwd"), {"-root", "-silent"}, screen_->Environment());
+      grab = ReadXwd(xwd.out);
+      ASSERT_TRUE(grab.has_value());
+      // Drawn once the corner pixel shows the scene.
+      if (grab->At(at.x + 1, at.y + 1) == scene->At(0, 0)) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    int wrong = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const bool panel = x >= 1 && y >= 1 && x < width - 1 && y < height - 1;
+        const uint32_t expected = panel ? scene->At((x - 1) / factor, (y - 1) / factor) : 0;
+        if (grab->At(at.x + x, at.y + y) != expected && ++wrong < 5) {
+          ADD_FAILURE() << factor << " x: pixel " << x << "," << y << " is " << std::hex << grab->At(at.x + x, at.y + y)
+                        << ", not " << expected;
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0) << factor << " x";
+    player.Terminate();
+    player.Wait();
+  }
+}
+
+struct InputCase {
+  const char* scale;
+  int width, height;  // the window's size
+  int panel_x, panel_y, panel_width, panel_height;
+};
+
+// Presses on the panel's corner pixels reach the scene's corner pixels, at 1 x to 4 x and at an
+// odd fit; A, Alt and Ctrl reach @KeyPush. The run ends the same as its headless twin.
+TEST_F(Window, CornersAndKeysReachTheTitle) {
+  const std::string expected = ReadText(fs::path(ORVA_SOURCE_DIR) / "titles/tests/window_input/expect/vars.json");
+  const InputCase cases[] = {
+      {"integer", 64, 48, 0, 0, 64, 48},     {"integer", 130, 98, 1, 1, 128, 96}, {"integer", 192, 144, 0, 0, 192, 144},
+      {"integer", 257, 193, 0, 0, 256, 192}, {"fit", 131, 97, 1, 0, 129, 97},
+  };
+  for (const InputCase& c : cases) {
+    BackgroundProgram player(
+        kPlayer,
+        {"--frame-ms", "16", "--frames", "3000", "--scale", c.scale, "--dump-vars", folder_ / "vars.json", kInputTitle},
+        screen_->Environment());
+    const std::string window = screen_->WaitForWindow("window input");
+    ASSERT_FALSE(window.empty());
+    screen_->Tool({"windowsize", window, std::to_string(c.width), std::to_string(c.height)});
+    ASSERT_TRUE(screen_->WaitForSize(window, c.width, c.height));
+    const VirtualScreen::Geometry at = screen_->WindowGeometry(window);
+    const int left = at.x + c.panel_x, top = at.y + c.panel_y;
+    const int right = left + c.panel_width - 1, bottom = top + c.panel_height - 1;
+    for (const auto& [x, y] : {std::pair{left, top}, {right, top}, {left, bottom}, {right, bottom}}) {
+      screen_->Tool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+    }
+    screen_->Tool({"windowfocus", window});
+    for (const char* key : {"a", "alt", "ctrl"}) screen_->Tool({"key", key});
+    const Finished run = player.Wait(30000);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadText(folder_ / "vars.json"), expected) << c.scale << " in " << c.width << " x " << c.height;
+  }
+}
+
+}  // namespace
+}  // namespace orva::test
