@@ -38,6 +38,13 @@ class TemporaryFolder {
     fs::remove_all(path_, ec);
   }
   std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+  // A copy of a built title of its own: other tests may play the original at the same time, and
+  // the instance guard lets only one player run a title folder.
+  std::string CopyOf(const std::string& title) const {
+    const fs::path copy = path_ / fs::path(title).filename();
+    if (!fs::exists(copy)) fs::copy(title, copy, fs::copy_options::recursive);
+    return copy.string();
+  }
 
  private:
   fs::path path_;
@@ -59,18 +66,20 @@ class Window : public ::testing::Test {
 VirtualScreen* Window::screen_ = nullptr;
 
 TEST(WindowWithoutDisplay, EndsWithOneLineSuggestingHeadless) {
-  const Finished run = RunToEnd(kPlayer, {kDemo}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+  TemporaryFolder folder;
+  const Finished run = RunToEnd(kPlayer, {folder.CopyOf(kDemo)}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "orvaplayer: no display to open a window on; use --headless to play without one\n");
 }
 
 TEST_F(Window, ShowsWhatAHeadlessRunShows) {
+  const std::string demo = folder_.CopyOf(kDemo);
   const Finished window =
-      RunToEnd(kPlayer, {"--frame-ms", "16", "--frames", "110", "--screenshot", "100:" + folder_ / "w.png", kDemo},
+      RunToEnd(kPlayer, {"--frame-ms", "16", "--frames", "110", "--screenshot", "100:" + folder_ / "w.png", demo},
                screen_->Environment());
   ASSERT_EQ(window.status, 0) << window.err;
   const Finished headless =
-      RunToEnd(kPlayer, {"--headless", "--frames", "110", "--screenshot", "100:" + folder_ / "h.png", kDemo});
+      RunToEnd(kPlayer, {"--headless", "--frames", "110", "--screenshot", "100:" + folder_ / "h.png", demo});
   ASSERT_EQ(headless.status, 0) << headless.err;
   const std::string shown = ReadText(folder_ / "w.png");
   EXPECT_FALSE(shown.empty());
@@ -81,13 +90,13 @@ TEST_F(Window, ShowsWhatAHeadlessRunShows) {
 // the nearest enlargement of the headless picture, at the window's client position, with a
 // black letterbox around it.
 TEST_F(Window, TheScreenShowsTheSceneEnlargedAtTheClientPosition) {
-  ASSERT_EQ(
-      RunToEnd(kPlayer, {"--headless", "--frames", "5", "--screenshot", "5:" + folder_ / "h.png", kInputTitle}).status,
-      0);
+  const std::string title = folder_.CopyOf(kInputTitle);
+  ASSERT_EQ(RunToEnd(kPlayer, {"--headless", "--frames", "5", "--screenshot", "5:" + folder_ / "h.png", title}).status,
+            0);
   const auto scene = ReadPng(folder_ / "h.png");
   ASSERT_TRUE(scene.has_value());
   for (const int factor : {1, 2}) {
-    BackgroundProgram player(kPlayer, {"--frame-ms", "16", "--scale", "integer", kInputTitle}, screen_->Environment());
+    BackgroundProgram player(kPlayer, {"--frame-ms", "16", "--scale", "integer", title}, screen_->Environment());
     const std::string window = screen_->WaitForWindow("window input");
     ASSERT_FALSE(window.empty());
     // Two more pixels each way: a letterbox row and column around the panel.
@@ -130,6 +139,7 @@ struct InputCase {
 // Presses on the panel's corner pixels reach the scene's corner pixels, at 1 x to 4 x and at an
 // odd fit; A, Alt and Ctrl reach @KeyPush. The run ends the same as its headless twin.
 TEST_F(Window, CornersAndKeysReachTheTitle) {
+  const std::string title = folder_.CopyOf(kInputTitle);
   const std::string expected = ReadText(fs::path(ORVA_SOURCE_DIR) / "titles/tests/window_input/expect/vars.json");
   const InputCase cases[] = {
       {"integer", 64, 48, 0, 0, 64, 48},     {"integer", 130, 98, 1, 1, 128, 96}, {"integer", 192, 144, 0, 0, 192, 144},
@@ -138,7 +148,7 @@ TEST_F(Window, CornersAndKeysReachTheTitle) {
   for (const InputCase& c : cases) {
     BackgroundProgram player(
         kPlayer,
-        {"--frame-ms", "16", "--frames", "3000", "--scale", c.scale, "--dump-vars", folder_ / "vars.json", kInputTitle},
+        {"--frame-ms", "16", "--frames", "3000", "--scale", c.scale, "--dump-vars", folder_ / "vars.json", title},
         screen_->Environment());
     const std::string window = screen_->WaitForWindow("window input");
     ASSERT_FALSE(window.empty());
