@@ -28,11 +28,12 @@ void TOrvaBase::DrawDirty() {
     const TRect clip = Intersect(dirty, surface.GetBounds());
     if (clip.IsEmpty()) continue;
     surface.SetClipRect(clip);
-    // Under an opaque picture covering the area (a title's background), the fill would never show.
-    if (GetColor() >= 0 && !fill.IsEmpty() && !ChildrenCover(Intersect(GetBoundsRect(), clip))) {
-      surface.FillRect(fill, static_cast<uint32_t>(surface.ColorToPixel(GetColor())));
+    if (GetColor() >= 0 && !fill.IsEmpty()) {
+      const Background background{fill, static_cast<uint32_t>(surface.ColorToPixel(GetColor()))};
+      DrawChildren(surface, &background);
+    } else {
+      DrawChildren(surface);
     }
-    DrawChildren(surface);
   }
   surface.ResetClip();
 }

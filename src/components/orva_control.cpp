@@ -617,22 +617,44 @@ void TOrvaControl::ClipChanged() {
 
 void TOrvaControl::Draw(TCustomDIBX& surface) { DrawChildren(surface); }
 
-void TOrvaControl::DrawChildren(TCustomDIBX& surface) {
+namespace {
+
+// The children one DrawChildren draws, from the top down; nested calls stack theirs above.
+thread_local std::vector<uint32_t> draw_list;
+
+}  // namespace
+
+void TOrvaControl::DrawChildren(TCustomDIBX& surface, const Background* background) {
   const TRect saved = surface.GetClipRect();
   const TRect area = Intersect(GetBoundsRect(), saved);
-  if (!area.IsEmpty()) {
+  if (area.IsEmpty()) {
+    if (background != nullptr) surface.FillRect(background->rect, background->value);
+  } else {
     RefreshChildBounds();
-    const size_t cover = OpaqueChild(area);
-    for (size_t i = cover < children_.size() ? cover : 0; i < children_.size(); ++i) {
+    // One pass from the top picks the children meeting the area, down to the first that paints
+    // all of it opaquely (a title's background): nothing under that one would be seen.
+    const size_t first = draw_list.size();
+    bool covered = false;
+    for (size_t i = children_.size(); i-- > 0;) {
       // The row turns the children outside the area away without touching them: most children
       // of a large screen end here.
-      if (i < child_bounds_.size() && Intersect(area, child_bounds_[i]).IsEmpty()) continue;
-      TOrvaControl* child = children_[i];
-      if (!child->visible_) continue;
+      const bool known = i < child_bounds_.size();
+      if (known && Intersect(area, child_bounds_[i]).IsEmpty()) continue;
+      const TOrvaControl* child = children_[i];
+      if (!child->visible_ || child->IsCabinet()) continue;
+      draw_list.push_back(static_cast<uint32_t>(i));
+      if ((!known || Covers(child_bounds_[i], area)) && child->PaintsOpaquely(area)) {
+        covered = true;
+        break;
+      }
+    }
+    if (background != nullptr && !covered) surface.FillRect(background->rect, background->value);
+    for (size_t k = draw_list.size(); k-- > first;) {
+      TOrvaControl* child = children_[draw_list[k]];
       // A control draws itself and its children inside its own rectangle, so one outside the area
       // has nothing to draw.
       const TRect bounds = child->GetBoundsRect();
-      if (Intersect(area, bounds).IsEmpty() || child->IsCabinet()) continue;
+      if (Intersect(area, bounds).IsEmpty()) continue;
       const TRect child_clip = child->ScreenClipRect();
       const TRect clip = child_clip.IsEmpty() ? area : Intersect(area, child_clip);
       // An empty clip would read as no clip at all.
@@ -641,6 +663,7 @@ void TOrvaControl::DrawChildren(TCustomDIBX& surface) {
       child->Draw(surface);
       surface.SetClipRect(saved);
     }
+    draw_list.resize(first);
   }
   surface.SetClipRect(saved);
   // A video shows in its own window above the surface: a checker under it would never be seen.
@@ -648,19 +671,6 @@ void TOrvaControl::DrawChildren(TCustomDIBX& surface) {
     surface.PatternFillRect(GetBoundsRect(), Scene()->HighlightPattern(), false, false, 0, 0);
   }
 }
-
-size_t TOrvaControl::OpaqueChild(const TRect& area) {
-  RefreshChildBounds();
-  for (size_t i = children_.size(); i-- > 0;) {
-    // The row answers most children without asking them.
-    if (i < child_bounds_.size() && !Covers(child_bounds_[i], area)) continue;
-    const TOrvaControl* child = children_[i];
-    if (child->visible_ && !child->IsCabinet() && child->PaintsOpaquely(area)) return i;
-  }
-  return children_.size();
-}
-
-bool TOrvaControl::ChildrenCover(const TRect& area) { return !area.IsEmpty() && OpaqueChild(area) < children_.size(); }
 
 bool TOrvaControl::Reaches(const TRect& bounds, const TRect& area) const {
   const TRect clip = ScreenClipRect();

@@ -194,12 +194,15 @@ class TOrvaControl : public TOrvaObject {
 #undef ORVA_EVENT_STRING
 
  protected:
-  // Draws the children in list order, each clipped to its own clip rectangle. The children under
-  // one that paints the whole area opaquely are not drawn.
-  void DrawChildren(TCustomDIBX& surface);
-  // Whether a child paints the whole area (within the clip) opaquely, so that the control's own
-  // background there would never be seen.
-  bool ChildrenCover(const TRect& area);
+  // A fill the control's own drawing puts under its children.
+  struct Background {
+    TRect rect;
+    uint32_t value;
+  };
+  // Draws the children in list order, each clipped to its own clip rectangle, over the background
+  // when one is given. Neither the background nor the children under a child that paints the whole
+  // area opaquely are drawn.
+  void DrawChildren(TCustomDIBX& surface, const Background* background = nullptr);
   // Whether the control, drawn within area, reaches every pixel of it: its rectangle and its own
   // clip rectangle both contain area.
   bool Reaches(const TRect& bounds, const TRect& area) const;
@@ -223,8 +226,6 @@ class TOrvaControl : public TOrvaObject {
   void DropChildBounds() { child_bounds_valid_ = false; }
   void RefreshChildBounds();
   TRect DrawnBounds() const;
-  // The index of the last child that paints the whole area opaquely, or the child count.
-  size_t OpaqueChild(const TRect& area);
   void ReviseFocusAfterMove();
 
   // What every frame's walks (drawing, hit tests) read comes first, close together; the strings
