@@ -64,6 +64,8 @@ class CreateCommand final : public SceneCommand {
       Apply(*component, id, typed);
     }
     if (TOrvaControl* control = component->AsControl()) control->Invalidate();
+    // A menu opens as soon as it is made.
+    if (type_ == LT_MENU) component->SetPlayState(LP_PLAYFADE);
   }
 
  private:
@@ -136,6 +138,18 @@ class TComSetProp final : public SceneCommand {
     if (property == nullptr) throw EOrvaError(kBadProperty);
     const int32_t id = property->GetInt();
     if (const TCustomParam* value = calls.Evaluate(Expression(2))) SetProp(*component, id, *value);
+  }
+};
+
+// MenuClose: the named component closes (a menu with its fade).
+class TComMenuClose final : public SceneCommand {
+ public:
+  using SceneCommand::SceneCommand;
+  void Execute(TCallMan& calls) override {
+    calls.Advance();
+    if (TOrvaObject* component = scene_.FindItem(AsString(calls.Evaluate(Expression(0))))) {
+      component->SetPlayState(LP_STOPFADE);
+    }
   }
 };
 
@@ -342,6 +356,7 @@ void RegisterComponentCommands(TOrvaBaseList& scene) {
   RegisterCommandMaker(id::kGetProp, Maker<TComGetProp>(scene));
   RegisterCommandMaker(id::kSetProp, Maker<TComSetProp>(scene));
   RegisterCommandMaker(id::kObjDel, Maker<TComObjDel>(scene));
+  RegisterCommandMaker(id::kMenuClose, Maker<TComMenuClose>(scene));
   RegisterCommandMaker(id::kFlip, Maker<TComFlip>(scene));
   RegisterCommandMaker(id::kSaveCabinet, Maker<TComCabinetSave>(scene));
   RegisterCommandMaker(id::kLoadCabinet, Maker<TComCabinetLoad>(scene));

@@ -10,6 +10,7 @@
 #include "components/orva_images.h"
 #include "components/orva_label.h"
 #include "components/orva_map_image.h"
+#include "components/orva_menu.h"
 #include "components/orva_mes.h"
 #include "components/orva_prev_menu.h"
 #include "components/orva_tile.h"
@@ -39,7 +40,7 @@ constexpr std::array<Make, kComponentTypeCount> kMakers = {
     Build<TOrvaLabel>,     // 9 LT_LABEL
     nullptr,               // 10 LT_MAP
     nullptr,               // 11 LT_MEMO
-    nullptr,               // 12 LT_MENU
+    Build<TOrvaMenu>,      // 12 LT_MENU
     Build<TOrvaMes>,       // 13 LT_MES
     nullptr,               // 14 LT_PARTICLE
     nullptr,               // 15 LT_TIMER

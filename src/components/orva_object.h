@@ -34,6 +34,9 @@ class ComponentSender : public EventSender {
   TOrvaObject* owner_;
 };
 
+// Play states of media and menus, the values SetPlayState takes.
+inline constexpr int32_t LP_PLAY = 0, LP_PLAYFADE = 1, LP_STOP = 2, LP_STOPFADE = 3;
+
 // Whether an event may be raised while one of the same sender and kind waits or runs.
 enum class EventRule : uint8_t { kEveryTime, kOnce };
 
@@ -73,6 +76,10 @@ class TOrvaObject {
   virtual bool IsEventSuppressed() const { return false; }
   virtual bool IsInCabinet() const { return false; }
   virtual bool WantsAutoName() const { return true; }
+  // Opening and closing (menus) or playing and stopping (media): components without either read
+  // LP_STOP and ignore the request.
+  virtual int32_t GetPlayState() const { return LP_STOP; }
+  virtual void SetPlayState(int32_t) {}
 
   // One frame step; true asks the scene to destroy the component now.
   virtual bool Update() { return false; }

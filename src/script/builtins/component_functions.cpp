@@ -2,8 +2,12 @@
 // name that names nothing, they do nothing and leave the result as it was, except where a
 // function says what it gives then (Exists, ListCompo, the point conversions).
 
+#include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
+#include "core/sjis.h"
 #include "script/builtins/builtin_args.h"
 #include "script/builtins/builtin_context.h"
 #include "script/param.h"
@@ -13,6 +17,8 @@
 namespace orva {
 namespace {
 
+// PR_TEXT: the rows of a menu.
+constexpr int32_t kTextProperty = 50;
 // Type codes from 28 on stand for every type.
 constexpr int32_t kTypeCodeCount = 28;
 
@@ -78,6 +84,34 @@ void SetItemState(BuiltinContext& context, FunctionCall& c) {
   context.services.scene->SetItemState(ArgStr(c, 0), kState, Arg(c, 1), ArgBool(c, 2));
 }
 
+// The row of a menu's text equal to t, ignoring the case of single-byte letters only: the text is
+// trimmed and split into lines. -1 for a component that does not exist or no such row.
+void IndexOfMenu(BuiltinContext& context, FunctionCall& c) {
+  c.dest.SetInt(-1);
+  const std::unique_ptr<TCustomParam> text = NewParam(PT_STR);
+  if (context.services.scene == nullptr || !context.services.scene->GetProp(ArgStr(c, 0), kTextProperty, *text)) {
+    return;
+  }
+  const std::string t = ArgStr(c, 1);
+  const std::string all = text->GetStr();
+  size_t first = 0, last = all.size();
+  while (first < last && static_cast<uint8_t>(all[first]) <= 32) ++first;
+  while (last > first && static_cast<uint8_t>(all[last - 1]) <= 32) --last;
+  const std::string_view trimmed = std::string_view(all).substr(first, last - first);
+  if (trimmed.empty()) return;
+  int32_t row = 0;
+  for (size_t start = 0; start <= trimmed.size(); ++row) {
+    size_t stop = start;
+    while (stop < trimmed.size() && trimmed[stop] != '\r' && trimmed[stop] != '\n') ++stop;
+    if (sjis::SameTextIgnoringCase(trimmed.substr(start, stop - start), t)) {
+      c.dest.SetInt(row);
+      return;
+    }
+    if (stop + 1 < trimmed.size() && trimmed[stop] == '\r' && trimmed[stop + 1] == '\n') ++stop;
+    start = stop + 1;
+  }
+}
+
 void InPrimary(BuiltinContext& context, FunctionCall& c) {
   const std::string name = ArgStr(c, 0);
   c.dest.SetBool(!name.empty() && context.services.scene != nullptr && context.services.scene->InPrimary(name));
@@ -101,6 +135,7 @@ constexpr BuiltinRow kRows[] = {
     {FunctionId::kGetVisible, GetItemState<State::kVisible>},
     {FunctionId::kSetVisible, SetItemState<State::kVisible>},
     {FunctionId::kInPrimary, InPrimary},
+    {FunctionId::kIndexOfMenu, IndexOfMenu},
 };
 
 }  // namespace
