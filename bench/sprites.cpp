@@ -5,7 +5,8 @@
 // opacity 160 (pixman: OVER with a solid mask); every seventh is zoomed to 150 % (pixman: nearest
 // scaling) and a few of the translucent ones add themselves to the screen (pixman: ADD with a
 // solid mask). Also reported: the same sprites turned by an eighth of a turn (pixman: an affine
-// nearest transform), and 10,000 Acquire/Release pairs of keys the cache holds.
+// nearest transform), the same 200 pictures as picture buttons in their normal state, and 10,000
+// Acquire/Release pairs of keys the cache holds.
 //   bench_sprites [--quick]
 
 #include <pixman.h>
@@ -17,9 +18,11 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bench_util.h"
+#include "components/orva_button.h"
 #include "components/orva_images.h"
 #include "components/scene.h"
 #include "images/mosa_collection.h"
@@ -130,8 +133,11 @@ void Unref(PeerImages& images) {
   if (images.mask != nullptr) pixman_image_unref(images.mask);
 }
 
+// What the scene shows the sprites as.
+enum class As { kImages, kButtons };
+
 struct Setup {
-  Setup()
+  explicit Setup(As as = As::kImages)
       : cache({[this](const std::string& name) -> std::optional<std::string> {
                  auto it = files.find(name);
                  if (it == files.end()) return std::nullopt;
@@ -180,9 +186,20 @@ struct Setup {
       s.top = static_cast<int32_t>(random() % static_cast<uint32_t>(kHeight - h));
       s.alpha = 255;
       if (p.kind == Kind::kTranslucent) s.alpha = (i % 6 == 2 && additive++ < 10) ? 256 + 192 : 160;
-      auto* image = scene.Create<orva::TOrvaImages>();
+      orva::TOrvaImages* image = nullptr;
+      const std::string source = "sprite" + std::to_string(s.picture) + ".mos";
+      if (as == As::kButtons) {
+        // A button with every state's picture, shown in its normal state.
+        auto* button = scene.Create<orva::TOrvaButton>();
+        button->SetHoverSource(source);
+        button->SetPressedSource(source);
+        button->SetClickedSource(source);
+        image = button;
+      } else {
+        image = scene.Create<orva::TOrvaImages>();
+      }
       image->SetParent(&scene.FrontBase());
-      image->SetSource("sprite" + std::to_string(s.picture) + ".mos");
+      image->SetSource(source);
       image->SetLeft(s.left);
       image->SetTop(s.top);
       image->SetAlpha(s.alpha);
@@ -387,6 +404,26 @@ int main(int argc, char** argv) {
   std::printf("10000 Acquire/Release pairs of cached keys: %.1f us (%.1f ns a pair)\n", cached * 1e6,
               cached / pairs * 1e9);
 
+  // The same 200 pictures as buttons: what a screen of buttons costs beside the same compositing.
+  double buttons = 0, buttons_peer = 0;
+  {
+    Setup button_setup(As::kButtons);
+    button_setup.DrawOurs();
+    button_setup.DrawPeer(false);
+    std::printf("200 buttons, pixels within 8 of pixman's: %.1f %%\n", button_setup.Agreement() * 100);
+    std::tie(buttons, buttons_peer) = orva::bench::SideBySide(
+        repetitions,
+        [&] {
+          for (int f = 0; f < frames; ++f) button_setup.DrawOurs();
+        },
+        [&] {
+          for (int f = 0; f < frames; ++f) button_setup.DrawPeer(false);
+        });
+    std::printf("full frame, 200 buttons over 1280 x 720: ours %.1f us, pixman %.1f us\n", buttons / frames * 1e6,
+                buttons_peer / frames * 1e6);
+  }
+
   orva::bench::PrintRatio("sprites.full_frame_vs_pixman", ours, peer, 0.5);
+  orva::bench::PrintRatio("sprites.buttons_vs_pixman", buttons, buttons_peer, 0.5);
   return 0;
 }
