@@ -93,6 +93,8 @@ class TWdChar : public TWdReal {
   uint16_t Code = 0;
   TDecorate* Decoration = nullptr;
   TRect Rendered;  // in the colour surface
+  // The ruby of a run, rendered by the run's first character (in the colour surface).
+  TRect RubyRendered;
 };
 
 class TWdVarChar : public TWdChar {

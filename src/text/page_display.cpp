@@ -269,18 +269,22 @@ void TWdPage::DrawPage(TCustomDIBX& target) {
     for (TWdGlyph* g : row->Glyphs) {
       if (g->IsCharacter()) {
         auto& c = static_cast<TWdChar&>(*g);
-        if (c.FadeLevel() <= 0 || c.Rendered.IsEmpty()) continue;
-        const int32_t x = Saturated(int64_t{w.TextOriginX} + c.Rendered.Left);
-        const int32_t y = Saturated(int64_t{w.TextOriginY} + c.Rendered.Top - ScrollOffset);
-        if (w.Decorated(c)) {
-          if (c.FadeLevel() >= 255) {
-            target.DrawMasked(x, y, w.ColorSurface, c.Rendered, false, false, w.CoverageSurface);
+        if (c.FadeLevel() <= 0) continue;
+        // The character, then the ruby its run carries (drawn by the run's first character).
+        for (const TRect& rendered : {c.Rendered, c.RubyRendered}) {
+          if (rendered.IsEmpty()) continue;
+          const int32_t x = Saturated(int64_t{w.TextOriginX} + rendered.Left);
+          const int32_t y = Saturated(int64_t{w.TextOriginY} + rendered.Top - ScrollOffset);
+          if (w.Decorated(c)) {
+            if (c.FadeLevel() >= 255) {
+              target.DrawMasked(x, y, w.ColorSurface, rendered, false, false, w.CoverageSurface);
+            } else {
+              target.DrawMaskedAlpha(x, y, w.ColorSurface, rendered, false, false, w.CoverageSurface, c.FadeLevel());
+            }
           } else {
-            target.DrawMaskedAlpha(x, y, w.ColorSurface, c.Rendered, false, false, w.CoverageSurface, c.FadeLevel());
+            target.DrawColorMasked(x, y, w.CoverageSurface, rendered, false, false,
+                                   static_cast<uint32_t>(target.ColorToPixel(w.ColorOf(c))), c.FadeLevel());
           }
-        } else {
-          target.DrawColorMasked(x, y, w.CoverageSurface, c.Rendered, false, false,
-                                 static_cast<uint32_t>(target.ColorToPixel(w.ColorOf(c))), c.FadeLevel());
         }
       } else if (g->Kind() == GlyphKind::kImg) {
         auto& img = static_cast<TWdImg&>(*g);

@@ -22,6 +22,7 @@ int64_t DivideRoundingToEven(int64_t n, int64_t d) {
 
 void TQnWord::RenderChar(TWdChar& glyph, TWdRow& row, size_t index_in_row, int32_t origin_y) {
   glyph.Rendered = TRect{};
+  glyph.RubyRendered = TRect{};
   if (Glyphs == nullptr || glyph.Code < 32) return;
   const TDecorate* d = glyph.Decoration;
   const int32_t size = ResolvedSize(d);
@@ -81,8 +82,13 @@ void TQnWord::RenderChar(TWdChar& glyph, TWdRow& row, size_t index_in_row, int32
     const int32_t cell_width = (wide ? ruby_size : ruby_size / 2) + 2 * ruby_bw + ruby_sw;
     const TFontPixel* rp = Glyphs->GetGlyph(code, font, ruby_flags, ruby_size);
     const TRect ruby_cell{left, y, left + cell_width, y + ruby_size + 2 * ruby_bw + ruby_sw};
-    TFontPixelManager::DrawGlyph(*rp, ColorSurface, CoverageSurface, shadow_color, border_color, color, true, true,
-                                 ruby_sw, ruby_bw, ruby_cell);
+    const TRect drawn = TFontPixelManager::DrawGlyph(*rp, ColorSurface, CoverageSurface, shadow_color, border_color,
+                                                     color, true, true, ruby_sw, ruby_bw, ruby_cell);
+    if (drawn.IsEmpty()) continue;
+    TRect& band = glyph.RubyRendered;
+    band = band.IsEmpty() ? drawn
+                          : TRect{std::min(band.Left, drawn.Left), std::min(band.Top, drawn.Top),
+                                  std::max(band.Right, drawn.Right), std::max(band.Bottom, drawn.Bottom)};
   }
 }
 
