@@ -145,6 +145,11 @@ std::variant<PlayerOptions, CommandLineError> ParseCommandLine(const std::vector
         }
         options.screenshots.push_back({*frame, value.substr(colon + 1)});
       }
+      if (name == "--echo-text") {
+        known = true;
+        if (inline_value && inline_value->empty()) return CommandLineError{"--echo-text= needs a file"};
+        options.echo_text = inline_value.value_or(std::string());
+      }
       if (name == "--disc") {
         known = true;
         const std::string value = inline_value ? *inline_value : (i + 1 < args.size() ? args[++i] : std::string());
@@ -203,6 +208,10 @@ std::string PlayerUsage() {
          "  --input FILE     headless: mouse and key input by frame turn, one per line\n"
          "                   (default 2001-01-01T00:00:00)\n"
          "  --seed N         headless: the seed of the scenario's random numbers (default 0)\n"
+         "  --echo-text[=FILE]  write a line per message page as it begins to show, to FILE or to\n"
+         "                   standard output: PAGE:COMMAND<TAB>BOX<TAB>TEXT (the page file and index of\n"
+         "                   the text-insert command, \":-1\" for text set as a property; line breaks as\n"
+         "                   \\n, ruby as base《ruby》); pages of the history and pages shown again are left out\n"
          "  --disc DIR       search DIR as a disc of the title, besides the optical drives (repeatable)\n"
          "  --save-dir DIR   keep the save file in DIR instead of the title's folder or data folder\n"
          "  --where          show where the title's settings, log, screenshots, lock and saves are,\n"

@@ -24,6 +24,8 @@ struct PlayerOptions {
   std::string save_dir;
   std::string dump_vars;  // file for the variables after the last turn
   std::string trace;      // file for the trace lines
+  // --echo-text[=FILE]: one line per message page as its display starts; "" is standard output.
+  std::optional<std::string> echo_text;
   // The local time a headless run starts at (default 2001-01-01T00:00:00).
   std::string clock = "2001-01-01T00:00:00";
   uint32_t seed = 0;  // the built-in functions' random generator in a headless run

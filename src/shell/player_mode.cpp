@@ -25,6 +25,7 @@ int RunHeadless(const PlayerOptions& options, const UserSettings& settings, cons
   platform::InstallStopSignals();
   TraceInstallation trace(options.trace);
   PlayerSession session(machine.services, title);
+  TextEchoInstallation echo(options, session, out);
   session.SetRandomSeed(options.seed);
   session.SetDiscFolders(options.discs);
   session.SetFontSubstitutes(settings.font_substitutes);
@@ -35,6 +36,7 @@ int RunHeadless(const PlayerOptions& options, const UserSettings& settings, cons
   platform::HeadlessDisplay display;
   session.AttachDisplay(display);
   trace.Open();
+  echo.Open();
   FrameLoop loop(session, session.Timing());
   for (int turn = 0; turn < options.frames && !StopRequested() && !session.CloseRequested(); ++turn) {
     machine.clock->Advance(static_cast<uint32_t>(options.frame_ms));

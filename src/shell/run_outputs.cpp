@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "components/scene.h"
+#include "core/encoding.h"
 #include "core/error.h"
 #include "core/trace.h"
 #include "images/picture_files.h"
@@ -55,6 +56,23 @@ TraceInstallation::TraceInstallation(const std::string& path) {
 }
 
 TraceInstallation::~TraceInstallation() { InstallTraceSink(nullptr); }
+
+TextEchoInstallation::TextEchoInstallation(const PlayerOptions& options, PlayerSession& session, std::ostream& out) {
+  if (!options.echo_text) return;
+  if (options.echo_text->empty()) {
+    session.SetTextEcho([&out](const std::string& line) { out << Cp932ToUtf8(line) << std::endl; });
+    return;
+  }
+  file_ = platform::TraceFile::Create(*options.echo_text);
+  platform::TraceFile* sink = file_.get();
+  session.SetTextEcho([sink](const std::string& line) { sink->WriteLine(line); });
+}
+
+TextEchoInstallation::~TextEchoInstallation() = default;
+
+void TextEchoInstallation::Open() {
+  if (file_) file_->Open();
+}
 
 void TraceInstallation::Open() {
   if (file_) file_->Open();

@@ -42,6 +42,20 @@ class TraceInstallation {
   std::unique_ptr<platform::TraceFile> file_;
 };
 
+// --echo-text: the message pages as they begin to show, one line each, to the file (made once the
+// title has started) or to out (each line flushed).
+class TextEchoInstallation {
+ public:
+  TextEchoInstallation(const PlayerOptions& options, PlayerSession& session, std::ostream& out);
+  ~TextEchoInstallation();
+  TextEchoInstallation(const TextEchoInstallation&) = delete;
+  TextEchoInstallation& operator=(const TextEchoInstallation&) = delete;
+  void Open();
+
+ private:
+  std::unique_ptr<platform::TraceFile> file_;
+};
+
 // Writes the screenshots asked for after turn (1-based); failures go to err.
 void WriteScreenshots(const PlayerOptions& options, int turn, PlayerSession& session, std::ostream& err);
 // Writes --dump-vars (to out for "-").

@@ -171,6 +171,7 @@ int RunInWindow(const PlayerOptions& options, const UserSettings& settings, cons
   platform::InstallStopSignals();
   TraceInstallation trace(options.trace);
   PlayerSession session(machine, title);
+  TextEchoInstallation echo(options, session, out);
   if (fixed_clock != nullptr) session.SetRandomSeed(options.seed);
   session.SetDiscFolders(options.discs);
   session.SetFontSubstitutes(settings.font_substitutes);
@@ -193,6 +194,7 @@ int RunInWindow(const PlayerOptions& options, const UserSettings& settings, cons
   }
   session.AttachDisplay(*window);
   trace.Open();
+  echo.Open();
   FrameLoop loop(session, session.Timing());
   WindowRun run(options, machine, machine_clock ? *machine_clock : *machine.clock, *window, session, loop);
   int turn = 0;

@@ -23,6 +23,14 @@ TEST(CommandLine, AcceptsTheRunOptionsAndOneTitle) {
   const auto discs = std::get<PlayerOptions>(ParseCommandLine({"--disc", "/mnt/a", "t", "--disc=/media/b c"}));
   EXPECT_EQ(discs.discs, (std::vector<std::string>{"/mnt/a", "/media/b c"}));
 
+  // --echo-text takes its file only after "=": alone it echoes to the output and the next word is
+  // the title.
+  const auto echo = std::get<PlayerOptions>(ParseCommandLine({"--echo-text", "t"}));
+  EXPECT_EQ(echo.echo_text, "");
+  EXPECT_EQ(echo.title_argument, "t");
+  EXPECT_EQ(std::get<PlayerOptions>(ParseCommandLine({"--echo-text=out.txt"})).echo_text, "out.txt");
+  EXPECT_FALSE(defaults.echo_text.has_value());
+
   // "--" lets a title start with dashes.
   EXPECT_EQ(std::get<PlayerOptions>(ParseCommandLine({"--", "--odd"})).title_argument, "--odd");
 }
@@ -39,6 +47,7 @@ TEST(CommandLine, RefusesBadUsageWithAMessage) {
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--disc"}, "--disc needs a folder"},
       {{"--disc="}, "--disc needs a folder"},
+      {{"--echo-text="}, "--echo-text= needs a file"},
       {{"--screenshot", "0:x.png"}, "--screenshot needs F:OUT.png with a frame turn from 1, not '0:x.png'"},
       {{"--seed", "-3"}, "--seed must be a whole number from 0 to 4294967295, not '-3'"},
       {{"--clock", "2026-13-01"}, "--clock must be a local time YYYY-MM-DDTHH:MM:SS, not '2026-13-01'"},

@@ -1,7 +1,7 @@
 // End-to-end runs of the test titles under titles/tests: each is built from source during the
-// build, played headless, and its dumped variables (and trace, when expected) compared with
-// titles/tests/NAME/expect/. Screenshots the arguments ask for under {out} are compared with the
-// pictures of the same name in expect/. A title that documents a gap holds expect/known_failure
+// build, played headless, and its dumped variables (and trace and echoed message pages, when
+// expected) compared with titles/tests/NAME/expect/. Screenshots the arguments ask for under {out}
+// are compared with the pictures of the same name in expect/. A title that documents a gap holds expect/known_failure
 // with the reason; the test then fails when the title unexpectedly passes.
 
 #include <gtest/gtest.h>
@@ -59,6 +59,8 @@ TEST_P(TitleRun, MatchesItsExpectations) {
     mismatch += "variables differ:\n" + ReadText(out.Path() + "/vars.json");
   if (fs::exists(expect / "trace.txt") && ReadText(expect / "trace.txt") != ReadText(out.Path() + "/trace.txt"))
     mismatch += "trace differs:\n" + ReadText(out.Path() + "/trace.txt");
+  if (fs::exists(expect / "echo.txt") && ReadText(expect / "echo.txt") != ReadText(out.Path() + "/echo.txt"))
+    mismatch += "echoed text differs:\n" + ReadText(out.Path() + "/echo.txt");
   if (fs::exists(expect / "stderr.txt") && ReadText(expect / "stderr.txt") != run.err)
     mismatch += "stderr differs:\n" + run.err;
   for (const auto& entry : fs::directory_iterator(expect)) {
