@@ -98,13 +98,13 @@ void TOrvaNewHistory::AddLines(const std::string& glyphs) {
       const int32_t last = word_.GlyphToPosition(index[row->Glyphs.back()] + 1) - 1;
       const int64_t line_height = row->RowHeight;
       TOrvaHistData* entry = entries_.empty() ? nullptr : &entries_.back();
-      // An entry holds the lines of one command that fill at most a history page.
+      // An entry holds lines of one showing of one command that fill at most a history page.
       const bool fits = entry != nullptr && entry->page == pending_.page && entry->command == pending_.command &&
+                        entry->var_text == pending_.page_text &&
                         int64_t{entry->height} + line_height + spacing <= page_height;
       if (fits) {
         entry->height = static_cast<int32_t>(entry->height + line_height + spacing);
         entry->ranges.emplace_back(first, last);
-        if (entry->var_text.empty()) entry->var_text = pending_.page_text;
       } else {
         entries_.push_back(TOrvaHistData{
             pending_.page, pending_.command, pending_.page_text, static_cast<int32_t>(line_height), {{first, last}}});

@@ -379,7 +379,7 @@ void TOrvaMes::Echo(const TWdPage& page) {
     source = message_data_.Sources[0].page + ":" + std::to_string(message_data_.Sources[0].command);
   }
   const std::string text = PageText(page, "\\n", true);
-  scene->TextEcho()(Cp932ToUtf8(source) + "\t" + Cp932ToUtf8(GetName()) + "\t" + Cp932ToUtf8(text));
+  scene->TextEcho()(source + "\t" + GetName() + "\t" + text);
 }
 
 void TOrvaMes::FlushChanged() {
@@ -509,6 +509,12 @@ void TOrvaMes::MouseLeave() {
 void TOrvaMes::MouseLeftDown(int32_t x, int32_t y) {
   TWdPage* page = CurrentPage();
   TOrvaBaseList* scene = Scene();
+  // The press is where the pointer is: a link under it is highlighted even when no move came first.
+  if (page != nullptr && !paused_) {
+    Attach();
+    page->HoverAt(x, y);
+    FlushChanged();
+  }
   if (page != nullptr && scene != nullptr && page->HoverGlyph != nullptr && !on_link_.empty() &&
       scene->Events().IndexOf(Sender().get(), PR_ONLINK) < 0) {
     std::vector<std::string> params{page->HoverText()};

@@ -88,7 +88,7 @@ class TOrvaBaseList {
   // The message history and the read marks, created with the scene; they outlive its resets.
   TOrvaNewHistory& History() { return *history_; }
   TOrvaReadList& ReadMarks() { return *read_marks_; }
-  // Where message boxes report each page they begin to show (one UTF-8 line); none: nowhere.
+  // Where message boxes report each page they begin to show (one line); none: nowhere.
   void SetTextEcho(std::function<void(const std::string&)> echo) { text_echo_ = std::move(echo); }
   const std::function<void(const std::string&)>& TextEcho() const { return text_echo_; }
   // The length of the current frame turn, as the input step was given it.
