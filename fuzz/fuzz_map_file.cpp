@@ -1,12 +1,14 @@
-// Map files: the regions read from the bytes, every region's box and pixels around it, then the same
-// bytes as the map of a map image that is hovered region by region and drawn. A damaged map must
-// leave the image without regions and never reach the scenario as an error.
+// Map files: the regions read from the bytes, every region's box and pixels around it (each row's
+// runs checked against the pixels one by one), then the same bytes as the map of a map image that
+// is hovered region by region and drawn. A damaged map must leave the image without regions and
+// never reach the scenario as an error.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "components/map_regions.h"
 #include "components/orva_map_image.h"
@@ -31,8 +33,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           (!region.Contains(box.Left, box.Top) && region.shape == orva::MapRegion::Shape::kRectangle)) {
         std::abort();
       }
+      std::vector<orva::MapRegion::Run> runs;
       for (int32_t y = -2; y < 14; y += 3) {
         for (int32_t x = -2; x < 18; x += 3) inside += region.Contains(x, y);
+        // A row's runs hold exactly the pixels that test inside one by one.
+        region.RowRuns(y, -2, 18, runs);
+        int64_t x = -2;
+        for (const orva::MapRegion::Run& run : runs) {
+          if (run.first < x || run.last < run.first || run.last >= 18) std::abort();
+          for (; x < run.first; ++x) {
+            if (region.Contains(static_cast<int32_t>(x), y)) std::abort();
+          }
+          for (; x <= run.last; ++x) {
+            if (!region.Contains(static_cast<int32_t>(x), y)) std::abort();
+          }
+        }
+        for (; x < 18; ++x) {
+          if (region.Contains(static_cast<int32_t>(x), y)) std::abort();
+        }
       }
       inside += region.Contains(box.Right - 1, box.Bottom - 1) + region.name.size();
     }

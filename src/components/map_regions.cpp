@@ -43,6 +43,75 @@ bool MapRegion::Contains(int32_t x, int32_t y) const {
   return false;
 }
 
+namespace {
+
+// floor(a / b) for b > 0.
+__int128 FloorDiv(__int128 a, __int128 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+}  // namespace
+
+void MapRegion::RowRuns(int32_t y, int32_t x_from, int32_t x_to, std::vector<Run>& runs) const {
+  runs.clear();
+  const TRect box = Box();
+  if (y < box.Top || y >= box.Bottom) return;
+  const int64_t from = std::max(x_from, box.Left), to = std::min(x_to, box.Right);
+  if (from >= to) return;
+  const auto add = [&runs](int64_t first, int64_t last) {
+    if (!runs.empty() && runs.back().last + 1 == first) {
+      runs.back().last = last;
+    } else {
+      runs.push_back({first, last});
+    }
+  };
+  if (shape == Shape::kRectangle) {
+    add(from, to - 1);
+    return;
+  }
+  if (shape == Shape::kEllipse) {
+    for (int64_t x = from; x < to; ++x) {
+      if (Contains(static_cast<int32_t>(x), y)) add(x, x);
+    }
+    return;
+  }
+  // An edge counts for a pixel when the pixel's centre lies strictly left of where the edge
+  // crosses the row (upwards +1, downwards -1). Each crossing becomes the last pixel it counts
+  // for, and a pixel's winding is the sum over the crossings at or right of it.
+  const int64_t py = 2 * int64_t{y} + 1;
+  std::vector<std::pair<int64_t, int>> limits;
+  const size_t n = points.size();
+  for (size_t i = 0; i < n; ++i) {
+    const int64_t x0 = 2 * int64_t{points[i].x}, y0 = 2 * int64_t{points[i].y};
+    const int64_t x1 = 2 * int64_t{points[(i + 1) % n].x}, y1 = 2 * int64_t{points[(i + 1) % n].y};
+    int direction = 0;
+    if (y0 <= py && y1 > py) direction = 1;
+    if (y0 > py && y1 <= py) direction = -1;
+    if (direction == 0) continue;
+    // The centre px counts when (px - x0) * (y1 - y0) < (x1 - x0) * (py - y0); with a positive
+    // denominator that is t * den < num for t = px - x0, so t <= floor((num - 1) / den).
+    __int128 num = static_cast<__int128>(x1 - x0) * (py - y0);
+    __int128 den = y1 - y0;
+    if (den < 0) {
+      num = -num;
+      den = -den;
+    }
+    const __int128 t_max = FloorDiv(num - 1, den);
+    // px = 2x + 1 <= t_max + x0.
+    const __int128 x_max = FloorDiv(t_max + x0 - 1, 2);
+    limits.emplace_back(static_cast<int64_t>(std::clamp<__int128>(x_max, INT64_MIN / 4, INT64_MAX / 4)), direction);
+  }
+  std::sort(limits.begin(), limits.end());
+  int64_t winding = 0;
+  for (const auto& limit : limits) winding += limit.second;
+  // Left of every limit all crossings count; past each limit its crossing no longer does.
+  int64_t start = from;
+  for (const auto& [limit, direction] : limits) {
+    const int64_t end = std::min(limit, to - 1);
+    if (winding != 0 && end >= start) add(start, end);
+    start = std::max(start, limit + 1);
+    winding -= direction;
+  }
+}
+
 TRect MapRegion::Box() const {
   const auto clamp = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
   if (shape != Shape::kPolygon) {

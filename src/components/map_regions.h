@@ -28,6 +28,13 @@ struct MapRegion {
   std::vector<MapPoint> points;
 
   bool Contains(int32_t x, int32_t y) const;
+  // The pixels x_from <= x < x_to of row y that the region holds, as runs [first, last] in
+  // ascending order: exactly the x for which Contains(x, y) holds. A polygon's runs come from its
+  // edges' crossings with the row, not pixel by pixel.
+  struct Run {
+    int64_t first, last;
+  };
+  void RowRuns(int32_t y, int32_t x_from, int32_t x_to, std::vector<Run>& runs) const;
   // The pixels the region may hold, right and bottom exclusive; empty for an empty region.
   TRect Box() const;
 };

@@ -285,12 +285,18 @@ void TOrvaMapImage::CutMasks(TOrvaImageData& source, TOrvaImageData* hover) {
   if (hover != nullptr) {
     CopyMaskOf(*hover, hover_cut_);
   }
-  const TRect box = region.Box();
+  std::vector<MapRegion::Run> runs;
   const auto paint = [&](TDIBX& mask, bool inside) {
     for (int32_t y = 0; y < mask.GetHeight(); ++y) {
-      for (int32_t x = 0; x < mask.GetWidth(); ++x) {
-        const bool in = box.Contains(x, y) && region.Contains(x, y);
-        if (in == inside) mask.SetPixel(x, y, 0);
+      region.RowRuns(y, 0, mask.GetWidth(), runs);
+      int64_t x = 0;
+      for (const MapRegion::Run& run : runs) {
+        const int64_t clear_from = inside ? run.first : x, clear_to = inside ? run.last + 1 : run.first;
+        for (int64_t i = clear_from; i < clear_to; ++i) mask.SetPixel(static_cast<int32_t>(i), y, 0);
+        x = run.last + 1;
+      }
+      if (!inside) {
+        for (int64_t i = x; i < mask.GetWidth(); ++i) mask.SetPixel(static_cast<int32_t>(i), y, 0);
       }
     }
   };

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <functional>
+#include <random>
 
 #include "components/orva_box.h"
 #include "components/orva_map_image.h"
@@ -69,6 +70,40 @@ TEST(MapRegions, PixelsBelongWhenTheirCentreLiesInside) {
                     {"wide", 1, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}}}));
   EXPECT_TRUE(far[0].Contains(0, 0));
   EXPECT_TRUE(far[1].Contains(0, 0));
+}
+
+TEST(MapRegions, RowRunsHoldExactlyThePixelsInside) {
+  std::vector<RegionDraft> drafts = {
+      {"rect", 0, {2, 3, 9, 9}},
+      {"ellipse", 1, {1, 2, 14, 11}},
+      {"star", 2, {5, 0, 8, 10, 0, 3, 10, 3, 2, 10}},
+      {"bow", 7, {0, 0, 10, 0, 0, 10, 10, 10}},
+      {"thin", 2, {3, 0, 4, 15, 3, 15}},
+      {"flat", 2, {0, 5, 15, 5, 8, 5}},
+      {"beyond", 2, {-40, -7, 50, 2, 7, 30}},
+  };
+  // Random polygons, self-crossing ones among them, some with repeated and collinear points.
+  std::mt19937 random(5);
+  for (int i = 0; i < 40; ++i) {
+    RegionDraft draft{"random", 2, {}};
+    const int points = 3 + static_cast<int>(random() % 9);
+    for (int p = 0; p < 2 * points; ++p) draft.values.push_back(static_cast<int32_t>(random() % 24) - 4);
+    drafts.push_back(draft);
+  }
+  const std::vector<MapRegion> regions = Read(MapFile(drafts));
+  std::vector<MapRegion::Run> runs;
+  for (const MapRegion& region : regions) {
+    for (int32_t y = -2; y < 18; ++y) {
+      region.RowRuns(y, 0, 16, runs);
+      std::string from_runs(16, '.'), by_pixel(16, '.');
+      for (const MapRegion::Run& run : runs) {
+        ASSERT_LE(run.first, run.last);
+        for (int64_t x = run.first; x <= run.last; ++x) from_runs.at(static_cast<size_t>(x)) = '#';
+      }
+      for (int32_t x = 0; x < 16; ++x) by_pixel[static_cast<size_t>(x)] = region.Contains(x, y) ? '#' : '.';
+      EXPECT_EQ(from_runs, by_pixel) << region.name << " row " << y;
+    }
+  }
 }
 
 TEST(MapRegions, DamagedFilesAreRefusedBeforeAllocating) {
