@@ -9,7 +9,10 @@
 #include "components/component_commands.h"
 #include "components/orva_images.h"
 #include "components/orva_map_image.h"
+#include "components/orva_menu.h"
+#include "components/orva_prev_menu.h"
 #include "components/orva_tile.h"
+#include "components/preview_menu_writer.h"
 #include "components/scene.h"
 #include "core/byte_writer.h"
 #include "images/mosa_collection.h"
@@ -128,6 +131,56 @@ TEST_F(ImageCommandsTest, TileNewAndMapImgNewMakeComponentsFromTheirProperties) 
   EXPECT_EQ(map->GetOnSelect(), "s.osb");
   EXPECT_EQ(map->Parent(), tile);
   EXPECT_EQ(tile->Parent(), &scene.FrontBase());  // a parent that names nothing is the front base
+}
+
+TEST_F(ImageCommandsTest, PrevMenuNewLoadsEveryVersionAndABadFileFailsOnlyItsProperty) {
+  for (int32_t version = 100; version <= 103; ++version) {
+    files["m" + std::to_string(version) + ".opm"] =
+        testing::PreviewMenuFile(version, 20, 10, {{1, 2, "two.mos", "", "", 0, {0, 0}, {}}});
+  }
+  files["magic.opm"] = "OrvaPrevMenX103";
+  files["version.opm"] = testing::PreviewMenuFile(104, 20, 10, {});
+  std::vector<Cmd> page;
+  for (const char* name : {"m100", "m101", "m102", "m103", "magic", "version"}) {
+    page.push_back({kPrevMenuNew,
+                    {"p:" + Property(PR_NAME, std::string("\"") + name + "\"") + "|" +
+                     Property(PR_SOURCE, std::string("\"") + name + ".opm\"") + "|" + Property(PR_LEFT, "3")}});
+  }
+  Run(page);
+  for (const char* name : {"m100", "m101", "m102", "m103"}) {
+    auto* menu = Named<TOrvaPrevMenu>(name);
+    ASSERT_NE(menu, nullptr) << name;
+    EXPECT_EQ(menu->GetCount(), 1) << name;
+    EXPECT_EQ(menu->GetText(), "Button00") << name;
+    EXPECT_EQ(menu->GetWidth(), 20) << name;
+  }
+  // The failing source ends its command: the component stays, empty, and the page goes on.
+  for (const char* name : {"magic", "version"}) {
+    auto* menu = Named<TOrvaPrevMenu>(name);
+    ASSERT_NE(menu, nullptr) << name;
+    EXPECT_EQ(menu->GetCount(), 0) << name;
+    EXPECT_EQ(menu->GetLeft(), 0) << name;
+  }
+}
+
+TEST_F(ImageCommandsTest, MenuOpensWithItsFadeAndMenuCloseClosesIt) {
+  store.AddNamedVar("rows", 4)->Value()->SetStr("a\r\nb");
+  Run({{kMenu,
+        {"p:" + Property(PR_NAME, "\"menu\"") + "|" + Property(PR_DELAY, "100") + "|" + Property(PR_TEXT, "rows")}},
+       {kMenuClose, {"e:\"nothing\""}}});
+  auto* menu = Named<TOrvaMenu>("menu");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->GetDelay(), 100);
+  EXPECT_EQ(menu->GetPlayState(), LP_PLAYFADE);
+  EXPECT_EQ(menu->GetCount(), 2);
+  EXPECT_EQ(menu->GetHeight(), 0);
+  for (int i = 0; i < 8; ++i) Turn(16);
+  EXPECT_EQ(menu->GetHeight(), menu->GetOrigHeight());
+  host.pages["close.osb"] = test::BuildPage({{kMenuClose, {"e:\"menu\""}}});
+  calls.Start("close.osb");
+  calls.Run();
+  EXPECT_EQ(menu->GetPlayState(), LP_STOPFADE);
+  EXPECT_TRUE(menu->IsEventSuppressed());
 }
 
 }  // namespace
