@@ -6,6 +6,7 @@
 
 #include "core/byte_reader.h"
 #include "core/byte_writer.h"
+#include "core/error.h"
 #include "render/custom_dibx.h"
 #include "text/qn_word.h"
 
@@ -350,6 +351,14 @@ void TWdPage::ReadDisplayState(ByteReader& reader) {
   GlyphIndex = reader.I32();
   Finished = reader.U8();
   EventText = reader.String();
+  // The position must name a glyph of this page (or its end): the display indexes rows by it.
+  const bool at_end = RowIndex == RowCount() && GlyphIndex == 0;
+  const bool in_row = RowIndex >= 0 && RowIndex < RowCount() && GlyphIndex >= 0 &&
+                      GlyphIndex < static_cast<int32_t>(Rows[static_cast<size_t>(RowIndex)]->Glyphs.size());
+  if (!at_end && !in_row) {
+    RestartDisplay();
+    throw EOrvaError("page display state: the position lies outside the page");
+  }
   FadeList.clear();
   AnimatedList.clear();
   for (const auto& row : Rows) {
