@@ -193,6 +193,10 @@ class TOrvaBaseList {
   // Save data: the whole scene. A damaged record raises EOrvaError and leaves the scene as it was.
   void WriteTo(ByteWriter& writer) const;
   void ReadFrom(ByteReader& reader, int32_t version);
+  // ReadFrom in two steps, for a load that reads more before the scene may change: a fresh scene
+  // on its own event list reads the record, and TakeOver later moves it into this one.
+  std::unique_ptr<TOrvaBaseList> ReadFresh(ByteReader& reader, int32_t version, TTimerList& events) const;
+  void TakeOver(TOrvaBaseList& other);
 
  private:
   void Register(std::unique_ptr<TOrvaObject> item);
@@ -200,7 +204,6 @@ class TOrvaBaseList {
   void RouteMouse(TOrvaBase& base);
   void CloseOnRightClick(TOrvaBase& base);
   void ReadInto(ByteReader& reader, int32_t version);
-  void TakeOver(TOrvaBaseList& other);
   void NameIndexAdd(const std::string& name);
   void NameIndexRemove(const std::string& name);
 

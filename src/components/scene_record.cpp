@@ -48,13 +48,18 @@ void TOrvaBaseList::WriteTo(ByteWriter& writer) const {
 
 void TOrvaBaseList::ReadFrom(ByteReader& reader, int32_t version) {
   TTimerList events;
-  TOrvaBaseList fresh(events);
+  std::unique_ptr<TOrvaBaseList> fresh = ReadFresh(reader, version, events);
+  TakeOver(*fresh);
+}
+
+std::unique_ptr<TOrvaBaseList> TOrvaBaseList::ReadFresh(ByteReader& reader, int32_t version, TTimerList& events) const {
+  auto fresh = std::make_unique<TOrvaBaseList>(events);
   for (int i = 0; i < 2; ++i) {
-    fresh.bases_[i]->mouse.x = bases_[i]->mouse.x;
-    fresh.bases_[i]->mouse.y = bases_[i]->mouse.y;
+    fresh->bases_[i]->mouse.x = bases_[i]->mouse.x;
+    fresh->bases_[i]->mouse.y = bases_[i]->mouse.y;
   }
-  fresh.ReadInto(reader, version);
-  TakeOver(fresh);
+  fresh->ReadInto(reader, version);
+  return fresh;
 }
 
 void TOrvaBaseList::ReadInto(ByteReader& reader, int32_t version) {

@@ -17,6 +17,10 @@ class ByteReader {
 
   size_t Size() const { return data_.size(); }
   size_t Position() const { return position_; }
+  // The bytes from `from` up to the current position, which must not lie before it.
+  std::string_view Since(size_t from) const {
+    return {reinterpret_cast<const char*>(data_.data()) + from, position_ - from};
+  }
   size_t Remaining() const { return data_.size() - position_; }
   bool AtEnd() const { return position_ == data_.size(); }
 

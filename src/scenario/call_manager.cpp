@@ -130,7 +130,7 @@ void TCallMan::Trace(const std::string& name, int32_t line, const char* prefix) 
     entered_ = false;
   }
   continue_ = frame.continue_flag;
-  params_ = std::move(frame.params);
+  params_ = frame.params;
   sender_ = frame.sender;
   if (caller != nullptr && frame.state && page_->Contains(index_)) {
     ByteReader reader(*frame.state);
@@ -141,6 +141,7 @@ void TCallMan::Trace(const std::string& name, int32_t line, const char* prefix) 
       // progress as it stands; the return itself goes ahead.
     }
   }
+  stack_.KeepScratch(std::move(frame));
   if (sender_ == nullptr) return 1;
   return r == 2 ? 2 : -1;
 }

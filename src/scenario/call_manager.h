@@ -15,6 +15,8 @@
 
 namespace orva {
 
+class ByteReader;
+class ByteWriter;
 class CallManagerHost;
 class EventSender;
 class TCommand;
@@ -89,6 +91,20 @@ class TCallMan {
   // PCReset, after its command has advanced: with all, a fresh start; else the main flow is sent
   // to the page once the running handlers return, or the flow jumps there when none runs.
   void ResetFlow(const std::string& page_name, int32_t target, bool all);
+
+  // The record of a saved game (fields of the version written, 134): the current page and its
+  // progress, the call stack, the depth of nested events.
+  void WriteTo(ByteWriter& writer) const;
+  // Reads a record of the version into this call manager, which should be a fresh one: pages are
+  // loaded through the host, senders found with the lookup. Raises EOrvaError when the record is
+  // damaged or names a page that cannot be loaded.
+  void ReadFrom(ByteReader& reader, int32_t version, const SenderLookup& senders);
+  // Takes over everything another call manager of the same store and host holds (a game read by
+  // ReadFrom), pages included; this one's old state goes.
+  void TakeOver(TCallMan& other);
+  // A saved game continues in another page first: the running position is pushed as a frame
+  // (without progress and result) and the page starts at index when index is above 0.
+  void EnterPageAfterLoad(const std::string& page_name, int32_t index);
 
   // For the system variables.
   int32_t ParamCount() const { return static_cast<int32_t>(params_.size()); }

@@ -5,6 +5,8 @@
 #include "core/limits.h"
 #include "core/sjis.h"
 #include "core/stop_flag.h"
+#include "platform/durable_file.h"
+#include "platform/file_system.h"
 #include "platform/message_box.h"
 #include "resources/file_manager.h"
 #include "resources/local_files.h"
@@ -61,6 +63,7 @@ TProject::~TProject() {
     }
     SetStopRequested(true);
   }
+  SaveStatus();
   calls_.reset();
 }
 
@@ -97,6 +100,21 @@ void TProject::Create(bool installed_data_search, const std::string& executable_
   }
   title_ = file_.title;
   if (services_.title_changed) services_.title_changed(title_);
+  if (services_.locate_save) {
+    // The save file follows the title's id, which its project file gives: captions and status
+    // come from it before the project's own status variables are made, so restored values win.
+    save_files_ = services_.locate_save(file_.title, bytes);
+    if (!own_file_system_) own_file_system_ = platform::CreatePosixFileSystem();
+    platform::RemoveStaleTemporaries(services_.file_system ? *services_.file_system : *own_file_system_,
+                                     save_files_.write_path);
+    try {
+      LoadSaveCaptions();
+      LoadStatus();
+    } catch (const EOrvaError&) {
+      save_unusable_ = true;
+      throw;
+    }
+  }
   disk_prompt_ = file_.disk_prompt;
   quit_prompt_ = file_.quit_prompt;
   CreateStatusVariables();
@@ -211,12 +229,16 @@ void TProject::RunFrame() {
 bool TProject::ProcessRequests() {
   bool loaded = false;
   if (pending_load_slot_ >= 0) {
-    // Games are restored by the save data; without it a load finds no game and changes nothing.
+    const int32_t slot = pending_load_slot_;
     pending_load_slot_ = -1;
+    LoadGame(slot);
     loaded = true;
   }
   if (pending_save_slot_ >= 0) {
+    // Cleared first: a save that fails is reported once, not tried again every turn.
+    const int32_t slot = pending_save_slot_;
     pending_save_slot_ = -1;
+    SaveGame(slot, pending_save_page_, pending_save_caption_, pending_save_value_);
   }
   return loaded;
 }

@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "scenario/save_records.h"
+
 namespace orva {
 
 // The project title as UTF-8 without "/" and control characters, "-", and the CRC-32 of the
@@ -24,13 +26,6 @@ std::string TitleId(const std::string& sjis_title, std::string_view project_file
 
 // The settings file; empty when the user has neither a home nor $XDG_CONFIG_HOME.
 std::string SettingsFilePath();
-
-// The two names of the save file: the one it is read from and the one the next write goes to.
-// They differ only while a read-only "save.dat" of the title folder is in use.
-struct SaveFiles {
-  std::string read_path;
-  std::string write_path;
-};
 
 // The save file's place:
 //   - with save_dir (--save-dir), save_dir/save.dat for reading and writing;

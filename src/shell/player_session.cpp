@@ -1,11 +1,14 @@
 #include "shell/player_session.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <iostream>
 
 #include "components/component_commands.h"
 #include "components/orva_history.h"
 #include "components/scene.h"
 #include "components/scene_functions.h"
+#include "components/scene_save_records.h"
 #include "components/text_commands.h"
 #include "core/encoding.h"
 #include "core/error.h"
@@ -13,6 +16,7 @@
 #include "core/stop_flag.h"
 #include "images/mosa_collection.h"
 #include "platform/font_matcher.h"
+#include "platform/log_file.h"
 #include "platform/platform.h"
 #include "render/screen_manager.h"
 #include "resources/file_manager.h"
@@ -26,11 +30,20 @@
 #include "script/builtins/installed_fonts.h"
 #include "script/builtins/player_rows.h"
 #include "script/param_collection.h"
+#include "shell/places.h"
 #include "shell/title_sources.h"
 #include "text/font_pixel_manager.h"
 
 namespace orva {
 namespace {
+
+// A local time as a DOS date-time: the date in the high 16 bits, the clock (two-second steps) in the low.
+int32_t DosDateTime(const platform::LocalDateTime& t) {
+  if (t.year < 1980) return (1 << 5 | 1) << 16;
+  const uint32_t date = static_cast<uint32_t>(((std::min(t.year, 2107) - 1980) << 9) | (t.month << 5) | t.day);
+  const uint32_t time = static_cast<uint32_t>((t.hour << 11) | (t.minute << 5) | (std::min(t.second, 59) / 2));
+  return static_cast<int32_t>(date << 16 | time);
+}
 
 std::string WithSlash(std::string folder) {
   if (!folder.empty() && folder.back() != '/') folder += '/';
@@ -122,6 +135,16 @@ bool PlayerSession::Start() {
                              scene_->Reset();
                              scene_->History().Clear();
                            }};
+  save_records_ = std::make_unique<SceneSaveRecords>(*scene_);
+  services.records = save_records_.get();
+  services.captions = &functions_->SaveCaptions();
+  services.locate_save = [this, folder](const std::string& sjis_title, std::string_view project_bytes) {
+    title_id_ = TitleId(sjis_title, project_bytes);
+    log_path_ = PlacesOf(folder, title_id_, save_dir_).log;
+    return LocateSaveFile(folder, title_id_, save_dir_);
+  };
+  services.dos_time = [this] { return DosDateTime(platform_.clock->Now()); };
+  services.log = [this](const std::string& line) { Log(line); };
   project_ = std::make_unique<TProject>(std::move(services));
   files_->SetDiscHost(project_.get());
   try {
@@ -141,6 +164,7 @@ bool PlayerSession::Start() {
     return false;
   }
   MakeImageCache();
+  save_records_->ImageCacheMade();
   return true;
 }
 
@@ -202,7 +226,17 @@ void PlayerSession::Draw() {
 
 bool PlayerSession::ProcessRequests() { return project_->ProcessRequests(); }
 
+void PlayerSession::Log(const std::string& line) {
+  if (log_path_.empty()) return;
+  const platform::LocalDateTime t = platform_.clock->Now();
+  char stamp[32];
+  std::snprintf(stamp, sizeof(stamp), "%04d-%02d-%02d %02d:%02d:%02d ", t.year, t.month, t.day, t.hour, t.minute,
+                t.second);
+  platform::AppendLogLine(log_path_, stamp + line);
+}
+
 void PlayerSession::ReportTurnError(const std::string& message) {
+  Log(message);
   const std::string caption = project_ ? Cp932ToUtf8(project_->Title()) : std::string("OrvaPlayer");
   platform_.message_boxes->Show({caption, message, platform::MessageIcon::kError, platform::MessageButtons::kOk});
 }

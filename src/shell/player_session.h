@@ -25,6 +25,7 @@ class Display;
 struct Platform;
 }  // namespace platform
 class SceneFunctions;
+class SceneSaveRecords;
 class TFontPixelManager;
 class TMosaCollection;
 class TOrvaBaseList;
@@ -52,6 +53,8 @@ class PlayerSession final : public FrameSteps {
   }
   // Where message boxes report each page they begin to show (one UTF-8 line each).
   void SetTextEcho(std::function<void(const std::string&)> echo) { text_echo_ = std::move(echo); }
+  // The folder of the save file instead of the title folder or the title's data folder (--save-dir).
+  void SetSaveFolder(std::string folder) { save_dir_ = std::move(folder); }
   const std::string& Failure() const { return failure_; }
   // After Start: the display the scene is shown on (the window, or the headless display). Makes
   // the screen manager, which presents every drawn frame from now on.
@@ -62,6 +65,8 @@ class PlayerSession final : public FrameSteps {
   bool FrameSleep() const;
   int32_t ScreenWidth() const;
   int32_t ScreenHeight() const;
+  // The title's id, once Start has read its project file.
+  const std::string& TitleIdentifier() const { return title_id_; }
 
   FrameTiming& Timing() { return timing_; }
   TParamCollection& Store() { return *store_; }
@@ -80,8 +85,10 @@ class PlayerSession final : public FrameSteps {
   // Which screen base the last drawing showed in front.
   int DrawnFront() const { return drawn_front_; }
 
-  // An error that escaped a turn is shown and the next turns run as usual.
+  // An error that escaped a turn is shown (and logged) and the next turns run as usual.
   void ReportTurnError(const std::string& message);
+  // A line in the title's log, with the local time.
+  void Log(const std::string& line);
 
  private:
   void MakeImageCache();
@@ -104,6 +111,10 @@ class PlayerSession final : public FrameSteps {
   std::unique_ptr<TOrvaBaseList> scene_;
   std::unique_ptr<SceneFunctions> scene_functions_;
   int drawn_front_ = 0;
+  std::unique_ptr<SceneSaveRecords> save_records_;
+  std::string save_dir_;
+  std::string title_id_;
+  std::string log_path_;
   std::unique_ptr<TProject> project_;
   std::unique_ptr<TScreenManager> screen_;
   std::string failure_;

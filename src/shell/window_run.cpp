@@ -174,6 +174,7 @@ int RunInWindow(const PlayerOptions& options, const UserSettings& settings, cons
   TextEchoInstallation echo(options, session, out);
   if (fixed_clock != nullptr) session.SetRandomSeed(options.seed);
   session.SetDiscFolders(options.discs);
+  session.SetSaveFolder(options.save_dir);
   session.SetFontSubstitutes(settings.font_substitutes);
   if (!session.Start()) {
     if (!session.Failure().empty()) err << "orvaplayer: " << session.Failure() << "\n";

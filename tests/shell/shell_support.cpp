@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 extern char** environ;
 
@@ -42,8 +43,15 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   argv.push_back(nullptr);
 
   std::vector<std::string> env_strings;
-  for (char** e = environ; *e != nullptr; ++e) env_strings.emplace_back(*e);
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::string_view(*e).rfind("ORVAPLAYER_HOME=", 0) != 0) env_strings.emplace_back(*e);
+  }
   env_strings.insert(env_strings.end(), environment.begin(), environment.end());
+  // Every run keeps its saves, logs and settings to itself unless the test names a home: status
+  // data that outlived one run would change the next.
+  bool own_home = false;
+  for (const std::string& e : environment) own_home = own_home || e.rfind("ORVAPLAYER_HOME=", 0) == 0;
+  if (!own_home) env_strings.push_back("ORVAPLAYER_HOME=" + capture.Path() + "/home");
   std::vector<char*> envp;
   for (auto& e : env_strings) envp.push_back(e.data());
   envp.push_back(nullptr);

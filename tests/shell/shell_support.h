@@ -13,6 +13,7 @@ struct ProgramRun {
 };
 
 // Runs a program with arguments and extra environment entries ("NAME=value"), capturing output.
+// Without an ORVAPLAYER_HOME entry the program gets a fresh empty home of its own.
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::vector<std::string>& environment = {});
 

@@ -54,9 +54,9 @@ TEST(UserSettings, FontMapShowsTheTableWithTheUsersFonts) {
   std::filesystem::create_directories(home.Path() + "/orvaplayer");
   std::ofstream(home.Path() + "/orvaplayer/orvaplayer.ini") << "[fonts]\nVerdana = Liberation Sans\n"
                                                             << "Arial = Liberation Serif\nbroken line\n";
-  const test::ProgramRun run =
-      test::RunProgram(std::string(ORVA_BINARY_DIR) + "/src/shell/orvaplayer", {"--font-map"},
-                       {"XDG_CONFIG_HOME=" + home.Path(), std::string("FONTCONFIG_FILE=") + ORVA_TEST_FONTS_CONF});
+  const test::ProgramRun run = test::RunProgram(
+      std::string(ORVA_BINARY_DIR) + "/src/shell/orvaplayer", {"--font-map"},
+      {"XDG_CONFIG_HOME=" + home.Path(), std::string("FONTCONFIG_FILE=") + ORVA_TEST_FONTS_CONF, "ORVAPLAYER_HOME="});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("ＭＳ ゴシック\tIPAGothic\t/"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Courier New\tLiberation Mono\t/"), std::string::npos) << run.out;
