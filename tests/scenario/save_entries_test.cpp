@@ -9,17 +9,21 @@
 #include <random>
 #include <sstream>
 
+#include "authoring/archive_builder.h"
 #include "core/byte_reader.h"
 #include "core/byte_writer.h"
 #include "core/encoding.h"
 #include "core/error.h"
 #include "core/stop_flag.h"
 #include "platform/headless/stderr_message_boxes.h"
+#include "platform/memory_file_system.h"
+#include "resources/file_collection.h"
 #include "resources/file_manager.h"
+#include "resources/stream.h"
 #include "scenario/call_manager.h"
 #include "scenario/command_table.h"
-#include "scenario/page.h"
 #include "scenario/event_queue.h"
+#include "scenario/page.h"
 #include "scenario/project.h"
 #include "scenario/save_records.h"
 #include "scenario/scenario_support.h"
@@ -323,6 +327,113 @@ TEST_F(SaveEntries, DamagedEntriesFailCleanlyOrRoundTrip) {
       damaged[random() % damaged.size()] = static_cast<char>(random());
     check(damaged, "corruption " + std::to_string(i));
   }
+}
+
+// The same project with a save file in the test's folder.
+class SaveFile : public SaveEntries {
+ public:
+  void Recreate(bool write_status) {
+    project.reset();
+    SetStopRequested(false);
+    ProjectFile p;
+    p.start_page = "start.osb";
+    p.write_status = write_status;
+    std::ofstream(folder / "orva.opb", std::ios::binary) << p.Write();
+    // A new file manager: the old one knows the old project file.
+    FileManagerSetup setup;
+    setup.cd_roots = std::vector<std::string>{};
+    files = std::make_unique<TVrFileManager>(setup);
+    files->SetBaseFolder(folder.string() + "/");
+    ProjectServices services{store, *files, boxes, timing, events, rows, [] { return 0u; }, nullptr, nullptr, &tables};
+    services.records = &records;
+    services.captions = &captions;
+    services.locate_save = [this](const std::string&, std::string_view) {
+      return SaveFiles{(folder / "save.dat").string(), (folder / "save.dat").string()};
+    };
+    project = std::make_unique<TProject>(std::move(services));
+    project->Create(false, folder.string());
+    ASSERT_FALSE(StopRequested()) << messages.str();
+    ASSERT_EQ(project->File().write_status, write_status);
+  }
+  std::vector<std::string> EntryNames() {
+    TVrFileCollection table;
+    table.Open((folder / "save.dat").string());
+    std::vector<std::string> names;
+    for (int i = 0; i < table.Count(); ++i)
+      if (table.File(i)->Name() != "\\EOF\\") names.push_back(table.File(i)->Name());
+    return names;
+  }
+  std::string Entry(const std::string& name) {
+    TVrFileCollection table;
+    table.Open((folder / "save.dat").string());
+    MemoryStream data;
+    table.Extract(name, data);
+    return std::string(data.View());
+  }
+};
+
+std::string CaptionEntry(const std::string& caption) {
+  ByteWriter w;
+  w.I32(134);
+  w.String(caption);
+  return w.Take();
+}
+
+TEST_F(SaveFile, OnlyEntriesOfNonNegativeSlotNumbersAreListed) {
+  std::vector<BuiltArchiveEntry> entries;
+  for (const auto& [name, caption] : std::vector<std::pair<std::string, std::string>>{{"GAMESAVEDATAx", "letters"},
+                                                                                      {"GAMESAVEDATA-1", "negative"},
+                                                                                      {"GAMESAVEDATA12", "twelve"},
+                                                                                      {"GAMESAVEDATA", "none"},
+                                                                                      {"gamesavedata3", "lower case"},
+                                                                                      {"GAMESAVEDATA0", "zero"}}) {
+    entries.push_back(MakeBuiltEntry(name, CaptionEntry(caption), false));
+  }
+  std::ofstream(folder / "save.dat", std::ios::binary) << BuildArchive(102, entries);
+  Recreate(true);
+  ASSERT_EQ(captions.Entries().size(), 2u);
+  EXPECT_EQ(captions.Entries()[0].slot, 12);
+  EXPECT_EQ(captions.Entries()[0].caption, "twelve");
+  EXPECT_EQ(captions.Entries()[1].slot, 0);
+  EXPECT_EQ(captions.Entries()[1].caption, "zero");
+}
+
+TEST_F(SaveFile, WithWriteStatusClearedGamesStillReachTheDiskWithTheOldStatus) {
+  const std::string old_status = project->StatusEntry();
+  std::ofstream(folder / "save.dat", std::ios::binary)
+      << BuildArchive(102, {MakeBuiltEntry("STATUSSAVEDATA", old_status, false)});
+  Recreate(false);
+  store.FindVar("score")->Value()->SetInt(1234);
+  project->SaveGame(2, "", "two", 0);
+  EXPECT_EQ(EntryNames(), (std::vector<std::string>{"STATUSSAVEDATA", "GAMESAVEDATA2"}));
+  EXPECT_EQ(Entry("STATUSSAVEDATA"), old_status);
+  // With WriteStatus set, the status entry follows every game save.
+  Recreate(true);
+  project->SaveGame(4, "", "four", 0);
+  EXPECT_EQ(EntryNames(), (std::vector<std::string>{"GAMESAVEDATA2", "GAMESAVEDATA4", "STATUSSAVEDATA"}));
+  // A game with an empty caption is not saved.
+  project->SaveGame(5, "", "", 0);
+  EXPECT_EQ(EntryNames().size(), 3u);
+}
+
+TEST_F(SaveFile, AFailedSaveIsNotListed) {
+  test::MemoryFileSystem failing;
+  project.reset();
+  SetStopRequested(false);
+  ProjectServices services{store, *files, boxes, timing, events, rows, [] { return 0u; }, nullptr, nullptr, &tables};
+  services.records = &records;
+  services.captions = &captions;
+  services.file_system = &failing;
+  services.locate_save = [this](const std::string&, std::string_view) {
+    return SaveFiles{(folder / "save.dat").string(), (folder / "save.dat").string()};
+  };
+  project = std::make_unique<TProject>(std::move(services));
+  project->Create(false, folder.string());
+  failing.fail_call = failing.calls;  // the first step of the next write
+  EXPECT_THROW(project->SaveGame(1, "", "one", 0), EOrvaError);
+  EXPECT_TRUE(captions.Entries().empty());
+  EXPECT_FALSE(fs::exists(folder / "save.dat"));
+  project.reset();  // it writes its status through the failing file system when it goes
 }
 
 }  // namespace
