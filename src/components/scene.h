@@ -161,7 +161,14 @@ class TOrvaBaseList {
   // The player went to the background: no key and no button counts as held or pressed any more.
   void ClearInput();
   // The scenario moves the pointer: the position reaches the scene at the next input step.
-  void RequestPointer(int32_t x, int32_t y) { pointer_request_ = std::pair(x, y); }
+  // The window moves the mouse pointer there too, when one is attached.
+  void RequestPointer(int32_t x, int32_t y) {
+    pointer_request_ = std::pair(x, y);
+    if (pointer_mover_) pointer_mover_(x, y);
+  }
+  // Where the pointer was last asked to go, until the input step takes it.
+  const std::optional<std::pair<int32_t, int32_t>>& PendingPointer() const { return pointer_request_; }
+  void SetPointerMover(std::function<void(int32_t x, int32_t y)> mover) { pointer_mover_ = std::move(mover); }
 
   // Queries for the scenario.
   bool KeyHeld(int32_t code) const { return code >= 0 && code < 256 && keys_.held[code]; }
@@ -233,6 +240,7 @@ class TOrvaBaseList {
   } keys_;
   bool sound_on_ = true;
   std::optional<std::pair<int32_t, int32_t>> pointer_request_;
+  std::function<void(int32_t, int32_t)> pointer_mover_;
   TOrvaControl* focus_ = nullptr;
   bool focus_recompute_ = false;
   bool hit_known_ = false;

@@ -203,8 +203,13 @@ void RegisterSceneRows(SystemVariableRows& rows, TOrvaBaseList& scene) {
       out.int_value = vertical ? s->FrontBase().mouse.y : s->FrontBase().mouse.x;
     };
     row.write = [s, vertical](int32_t, const SystemValue& v) {
+      // The pointer moves at once, so the other axis is where an earlier write of this turn put
+      // it (@MouseX = 10 then @MouseY = 20 goes to 10, 20).
       const TOrvaBase::Mouse& mouse = s->FrontBase().mouse;
-      s->RequestPointer(vertical ? mouse.x : v.int_value, vertical ? v.int_value : mouse.y);
+      const auto& pending = s->PendingPointer();
+      const int32_t x = pending ? pending->first : mouse.x;
+      const int32_t y = pending ? pending->second : mouse.y;
+      s->RequestPointer(vertical ? x : v.int_value, vertical ? v.int_value : y);
     };
     rows.SetRow(vertical ? SV_MOUSEY : SV_MOUSEX, row);
   }

@@ -54,6 +54,9 @@ class Window : public Display {
   // Moves the mouse pointer onto the scene pixel. False where the window system refuses
   // (Wayland): the scene then takes the position without the pointer moving.
   virtual bool WarpPointer(int32_t x, int32_t y) = 0;
+  // Zooms the window by whole factors of the scene's size (+1 larger, -1 smaller), within the
+  // desktop; nothing in full screen.
+  virtual void Zoom(int32_t steps) = 0;
   // The panel's layout in the window now.
   virtual ViewLayout Layout() const = 0;
 };

@@ -65,6 +65,7 @@ constexpr FlagOption kFlagOptions[] = {
     {"--where", &PlayerOptions::where},
     {"--json", &PlayerOptions::json},
     {"--keep-playing-unfocused", &PlayerOptions::keep_playing_unfocused},
+    {"--no-hotkeys", &PlayerOptions::no_hotkeys},
 };
 
 }  // namespace
@@ -201,6 +202,8 @@ std::string PlayerUsage() {
          "  --filter F       window: auto (default: nearest at whole factors, else sharp-bilinear),\n"
          "                   nearest, bilinear or sharp-bilinear\n"
          "  --keep-playing-unfocused  window: do not pause while another window has the focus\n"
+         "  --no-hotkeys     window: Alt+Enter (full screen), Alt+S (screenshot) and Ctrl+Alt+Plus/Minus\n"
+         "                   (zoom) reach the title instead of the player\n"
          "  --dump-vars FILE headless: write the variables as JSON after the last turn\n"
          "  --trace FILE     write a line per executed command\n"
          "  --clock TIME     headless: the local time at the start, YYYY-MM-DDTHH:MM:SS\n"

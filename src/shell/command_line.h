@@ -44,6 +44,8 @@ struct PlayerOptions {
   platform::ScaleFilter filter = platform::ScaleFilter::kAuto;
   // Window: frames go on while another window has the focus (--keep-playing-unfocused).
   bool keep_playing_unfocused = false;
+  // Window: the player's own key chords (Alt+Enter, Alt+S, Ctrl+Alt+Plus/Minus) pass to the title.
+  bool no_hotkeys = false;
   // Whether --frames and --frame-ms were given: in a window they fix the run's length and clock.
   bool frames_given = false;
   bool frame_ms_given = false;

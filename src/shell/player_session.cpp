@@ -113,6 +113,11 @@ bool PlayerSession::Start() {
     return project_ ? project_->EnsureAvailable(name) : files_->Exists(name);
   };
   builtins.title_folder = folder;
+  builtins.display_mode = [this](int32_t index) -> std::optional<platform::DisplayMode> {
+    platform::DisplayMode mode;
+    if (!screen_ || !screen_->Mode(index, mode)) return std::nullopt;
+    return mode;
+  };
   builtins.add_installed_name = [folder](const std::string& name) { return AddNameToInstallSet(folder, name); };
   functions_ = std::make_unique<SystemFunctionManager>(*store_, std::move(builtins),
                                                        seed_.value_or(platform_.clock->TickCount()));
@@ -207,6 +212,35 @@ void PlayerSession::AttachDisplay(platform::Display& display) {
   const ProjectFile& file = project_->File();
   screen_ = std::make_unique<TScreenManager>(display, file.screen_width, file.screen_height, file.full_screen_width,
                                              file.full_screen_height);
+  RegisterDisplayRows();
+}
+
+void PlayerSession::SetFullScreen(bool on) {
+  if (!screen_ || on == screen_->FullScreen()) return;
+  if (!on) {
+    screen_->SetMode(-1);
+  } else if (screen_->BestMode() >= 0) {
+    screen_->SetMode(screen_->BestMode());
+  }
+}
+
+void PlayerSession::RegisterDisplayRows() {
+  SystemVariableRows::Row full_screen;
+  full_screen.read = [this](int32_t, SystemValue& out) { out.bool_value = screen_ && screen_->FullScreen(); };
+  full_screen.write = [this](int32_t, const SystemValue& v) { SetFullScreen(v.bool_value); };
+  rows_.SetRow(SV_FULLSCR, full_screen);
+  SystemVariableRows::Row count;
+  count.read = [this](int32_t, SystemValue& out) { out.int_value = screen_ ? screen_->ModeCount() : 0; };
+  rows_.SetRow(SV_DISPLAYMODECOUNT, count);
+  SystemVariableRows::Row index;
+  index.read = [this](int32_t, SystemValue& out) { out.int_value = screen_ ? screen_->BestMode() : 0; };
+  index.write = [this](int32_t, const SystemValue& v) {
+    if (!screen_) return;
+    screen_->SetBestMode(v.int_value);
+    // Applied at once when in full screen; the display's own mode never changes.
+    if (screen_->FullScreen()) screen_->SetMode(v.int_value);
+  };
+  rows_.SetRow(SV_DISPLAYMODEINDEX, index);
 }
 
 std::string PlayerSession::ProjectTitle() const { return project_ ? project_->Title() : std::string(); }

@@ -60,6 +60,9 @@ class PlayerSession final : public FrameSteps {
   // the screen manager, which presents every drawn frame from now on.
   void AttachDisplay(platform::Display& display);
   TScreenManager* Screen() { return screen_.get(); }
+  // Full screen on (with the best listed mode: the window covers its display) or off; nothing
+  // without a screen or a usable mode.
+  void SetFullScreen(bool on);
   // The project's title (Shift-JIS) and whether it asks for sleeping between turns.
   std::string ProjectTitle() const;
   bool FrameSleep() const;
@@ -92,6 +95,7 @@ class PlayerSession final : public FrameSteps {
 
  private:
   void MakeImageCache();
+  void RegisterDisplayRows();
   TFontPixelManager* MakeGlyphCache();
 
   platform::Platform& platform_;

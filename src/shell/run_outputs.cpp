@@ -78,10 +78,7 @@ void TraceInstallation::Open() {
   if (file_) file_->Open();
 }
 
-namespace {
-
-// The front screen as the last drawing left it, as an RGB PNG.
-void WriteScreenshot(PlayerSession& session, const std::string& path) {
+void WriteScreenPicture(PlayerSession& session, const std::string& path) {
   TDIBX& surface = session.Scene()->Base(session.DrawnFront()).Surface();
   const int32_t width = surface.GetWidth();
   const int32_t height = surface.GetHeight();
@@ -98,13 +95,11 @@ void WriteScreenshot(PlayerSession& session, const std::string& path) {
   WriteFileAtomically(path, WritePngRgb(width, height, rgb));
 }
 
-}  // namespace
-
 void WriteScreenshots(const PlayerOptions& options, int turn, PlayerSession& session, std::ostream& err) {
   for (const PlayerOptions::Screenshot& shot : options.screenshots) {
     if (shot.frame != turn) continue;
     try {
-      WriteScreenshot(session, shot.path);
+      WriteScreenPicture(session, shot.path);
     } catch (const EOrvaError& e) {
       err << "orvaplayer: " << e.what() << "\n";
     }

@@ -56,6 +56,8 @@ class TextEchoInstallation {
   std::unique_ptr<platform::TraceFile> file_;
 };
 
+// The front screen as the last drawing left it, as an RGB PNG at path (EOrvaError on failure).
+void WriteScreenPicture(PlayerSession& session, const std::string& path);
 // Writes the screenshots asked for after turn (1-based); failures go to err.
 void WriteScreenshots(const PlayerOptions& options, int turn, PlayerSession& session, std::ostream& err);
 // Writes --dump-vars (to out for "-").

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <memory>
 #include <ostream>
 
@@ -9,14 +10,17 @@
 #include "core/encoding.h"
 #include "core/error.h"
 #include "core/stop_flag.h"
+#include "platform/file_system.h"
 #include "platform/headless/virtual_clock.h"
 #include "platform/platform.h"
 #include "platform/stop_signals.h"
 #include "platform/window.h"
 #include "render/screen_manager.h"
 #include "shell/frame_loop.h"
+#include "shell/places.h"
 #include "shell/player_session.h"
 #include "shell/run_outputs.h"
+#include "shell/title_sources.h"
 
 namespace orva {
 namespace {
@@ -26,12 +30,38 @@ constexpr int32_t kFrameInterval = 16;
 // While nothing may run (the window in the background), how long one wait for input lasts.
 constexpr int32_t kBackgroundWait = 100;
 
+// The player's own key chords. Only the chord's last key is taken: Alt and Ctrl themselves reach
+// the title as on Windows. --no-hotkeys lets every key through.
+enum class Hotkey : uint8_t { kFullScreen, kScreenshot, kZoomIn, kZoomOut };
+struct HotkeyRow {
+  bool alt;
+  bool ctrl;
+  uint8_t key;  // virtual-key code
+  Hotkey action;
+};
+constexpr HotkeyRow kHotkeys[] = {
+    {true, false, 0x0D, Hotkey::kFullScreen},  // Alt+Enter
+    {true, false, 0x53, Hotkey::kScreenshot},  // Alt+S
+    {true, true, 0xBB, Hotkey::kZoomIn},       // Ctrl+Alt+Plus (the "=/+" key)
+    {true, true, 0x6B, Hotkey::kZoomIn},       // Ctrl+Alt+keypad Plus
+    {true, true, 0xBD, Hotkey::kZoomOut},      // Ctrl+Alt+Minus
+    {true, true, 0x6D, Hotkey::kZoomOut},      // Ctrl+Alt+keypad Minus
+};
+
 class WindowRun {
  public:
   // pacer: the machine's own clock, which paces the turns even when the title's clock is fixed.
-  WindowRun(const PlayerOptions& options, platform::Platform& machine, const platform::Clock& pacer,
-            platform::Window& window, PlayerSession& session, FrameLoop& loop)
-      : options_(options), machine_(machine), window_(window), session_(session), loop_(loop), pacer_(pacer) {}
+  WindowRun(const PlayerOptions& options, const TitleLocation& title, platform::Platform& machine,
+            const platform::Clock& pacer, platform::Window& window, PlayerSession& session, FrameLoop& loop,
+            std::ostream& err)
+      : options_(options),
+        title_(title),
+        machine_(machine),
+        window_(window),
+        session_(session),
+        loop_(loop),
+        pacer_(pacer),
+        err_(err) {}
 
   bool Active() const { return active_; }
   bool Closing() const { return closing_; }
@@ -70,6 +100,7 @@ class WindowRun {
         AskToQuit();
         break;
       case K::kKeyDown:
+        if (TakeHotkey(event)) break;
         // The system's auto-repeat is not a new press: the scene keeps its own repeat.
         if (active_ && !event.repeat) {
           Scene().KeyDown(event.virtual_key);
@@ -78,7 +109,9 @@ class WindowRun {
         }
         break;
       case K::kKeyUp:
-        if (went_down_[event.virtual_key]) {
+        if (taken_[event.virtual_key]) {
+          taken_[event.virtual_key] = false;
+        } else if (went_down_[event.virtual_key]) {
           released_early_[event.virtual_key] = true;
         } else {
           Scene().KeyUp(event.virtual_key);
@@ -122,6 +155,51 @@ class WindowRun {
     }
   }
 
+  bool TakeHotkey(const platform::WindowEvent& event) {
+    if (options_.no_hotkeys) return false;
+    for (const HotkeyRow& row : kHotkeys) {
+      if (row.key != event.virtual_key || row.alt != event.alt || row.ctrl != event.ctrl) continue;
+      taken_[event.virtual_key] = true;
+      if (event.repeat) return true;
+      switch (row.action) {
+        case Hotkey::kFullScreen:
+          session_.SetFullScreen(session_.Screen() == nullptr || !session_.Screen()->FullScreen());
+          break;
+        case Hotkey::kScreenshot:
+          SaveScreenshot();
+          break;
+        case Hotkey::kZoomIn:
+          window_.Zoom(1);
+          break;
+        case Hotkey::kZoomOut:
+          window_.Zoom(-1);
+          break;
+      }
+      return true;
+    }
+    return false;
+  }
+
+  // Alt+S: the screen as a PNG in the user's screenshot folder, named by the title and the time.
+  void SaveScreenshot() {
+    const std::string id = ReadTitleId(title_);
+    const std::string folder = PlacesOf(title_.folder, id, options_.save_dir).screenshots;
+    const platform::LocalDateTime now = machine_.clock->Now();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "-%04d%02d%02d-%02d%02d%02d-%03d.png", now.year, now.month, now.day, now.hour,
+                  now.minute, now.second, now.millisecond);
+    const std::string path = folder + "/" + id + stamp;
+    try {
+      if (platform::CreatePosixFileSystem()->MakeFolders(folder) != 0) {
+        throw EOrvaError("cannot make the screenshot folder " + folder);
+      }
+      WriteScreenPicture(session_, path);
+      err_ << "orvaplayer: screenshot saved as " << path << "\n";
+    } catch (const EOrvaError& e) {
+      err_ << "orvaplayer: " << e.what() << "\n";
+    }
+  }
+
   // The quit question: no frames run while it is open; "Yes" ends the run.
   void AskToQuit() {
     const bool was_stopping = StopRequested();
@@ -140,15 +218,18 @@ class WindowRun {
   }
 
   const PlayerOptions& options_;
+  const TitleLocation& title_;
   platform::Platform& machine_;
   platform::Window& window_;
   PlayerSession& session_;
   FrameLoop& loop_;
   const platform::Clock& pacer_;
+  std::ostream& err_;
   bool active_ = true;
   bool closing_ = false;
   std::array<bool, 256> went_down_{};
   std::array<bool, 256> released_early_{};
+  std::array<bool, 256> taken_{};  // keys whose going up belongs to a hotkey
 };
 
 }  // namespace
@@ -170,6 +251,8 @@ int RunInWindow(const PlayerOptions& options, const UserSettings& settings, cons
   }
   platform::InstallStopSignals();
   TraceInstallation trace(options.trace);
+  // The window outlives the session: the exit page still reaches the screen and the pointer.
+  std::unique_ptr<platform::Window> window;
   PlayerSession session(machine, title);
   TextEchoInstallation echo(options, session, out);
   if (fixed_clock != nullptr) session.SetRandomSeed(options.seed);
@@ -180,7 +263,6 @@ int RunInWindow(const PlayerOptions& options, const UserSettings& settings, cons
     if (!session.Failure().empty()) err << "orvaplayer: " << session.Failure() << "\n";
     return 1;
   }
-  std::unique_ptr<platform::Window> window;
   try {
     platform::WindowSetup setup;
     setup.caption = Cp932ToUtf8(session.ProjectTitle());
@@ -197,7 +279,9 @@ int RunInWindow(const PlayerOptions& options, const UserSettings& settings, cons
   trace.Open();
   echo.Open();
   FrameLoop loop(session, session.Timing());
-  WindowRun run(options, machine, machine_clock ? *machine_clock : *machine.clock, *window, session, loop);
+  WindowRun run(options, title, machine, machine_clock ? *machine_clock : *machine.clock, *window, session, loop, err);
+  // The scenario's @MouseX and @MouseY move the pointer (where the window system allows it).
+  session.Scene()->SetPointerMover([&window](int32_t x, int32_t y) { window->WarpPointer(x, y); });
   int turn = 0;
   while (!StopRequested() && !session.CloseRequested() && !run.Closing() &&
          (!options.frames_given || turn < options.frames)) {

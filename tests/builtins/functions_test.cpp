@@ -297,7 +297,7 @@ TEST(AllFunctions, NoArgumentMakesAFunctionFault) {
 // window, menus) are not built yet.
 TEST(AllFunctions, EveryFunctionHasABody) {
   BuiltinsFixture f;
-  const std::set<std::string_view> not_yet = {"GetDisplayMode", "SetWallPaper"};
+  const std::set<std::string_view> not_yet = {"SetWallPaper"};
   for (int id = 0; id < kFunctionCount; ++id) {
     if (not_yet.contains(FunctionById(id)->name)) continue;
     EXPECT_TRUE(f.functions->Dispatch().HasHandler(id)) << FunctionById(id)->name << " has no body";

@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 const std::string kPlayer = std::string(ORVA_BINARY_DIR) + "/src/shell/orvaplayer";
 const std::string kDemo = std::string(ORVA_BINARY_DIR) + "/titles/demo";
 const std::string kInputTitle = std::string(ORVA_BINARY_DIR) + "/titles/tests/window_input";
+const std::string kWarpTitle = std::string(ORVA_BINARY_DIR) + "/titles/tests/pointer_warp";
 
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -165,6 +166,74 @@ TEST_F(Window, CornersAndKeysReachTheTitle) {
     const Finished run = player.Wait(30000);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(ReadText(folder_ / "vars.json"), expected) << c.scale << " in " << c.width << " x " << c.height;
+  }
+}
+
+// @MouseX = 10 and @MouseY = 20 put the pointer on that scene pixel.
+TEST_F(Window, TheScenarioMovesThePointer) {
+  const std::string title = folder_.CopyOf(kWarpTitle);
+  BackgroundProgram player(kPlayer, {"--frame-ms", "16", "--frames", "3000", title}, screen_->Environment());
+  const std::string window = screen_->WaitForWindow("pointer warp");
+  ASSERT_FALSE(window.empty());
+  const VirtualScreen::Geometry at = screen_->WindowGeometry(window);
+  const std::string expected = "x:" + std::to_string(at.x + 10) + " y:" + std::to_string(at.y + 20);
+  std::string where;
+  for (int attempt = 0; attempt < 100 && where.rfind(expected, 0) != 0; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    where = screen_->Tool({"getmouselocation"}).out;
+  }
+  EXPECT_EQ(where.substr(0, expected.size()), expected);
+  player.Terminate();
+  player.Wait();
+}
+
+// A flag of the variable dump: "true" or "false" ("" when absent).
+std::string FlagOf(const std::string& json, const std::string& name) {
+  const std::string head = "{\"name\": \"" + name + "\", \"type\": \"flag\", \"dims\": [], \"values\": [";
+  const size_t at = json.find(head);
+  if (at == std::string::npos) return "";
+  const size_t from = at + head.size();
+  return json.substr(from, json.find(']', from) - from);
+}
+
+// Alt+Enter makes the window cover the screen (the screen's mode stays) and takes the Enter key
+// alone: Alt still reaches the title. With --no-hotkeys the Enter key reaches it and nothing else
+// happens.
+TEST_F(Window, AltEnterCoversTheScreenWithoutChangingItsMode) {
+  const std::string title = folder_.CopyOf(kInputTitle);
+  const auto xrandr = FindProgram("xrandr");
+  for (const bool hotkeys : {true, false}) {
+    std::vector<std::string> args{"--frame-ms", "16", "--frames", "3000", "--dump-vars", folder_ / "vars.json", title};
+    if (!hotkeys) args.insert(args.begin(), "--no-hotkeys");
+    const std::string mode_before = xrandr ? RunToEnd(*xrandr, {"-q"}, screen_->Environment()).out : "";
+    BackgroundProgram player(kPlayer, args, screen_->Environment());
+    const std::string window = screen_->WaitForWindow("window input");
+    ASSERT_FALSE(window.empty());
+    screen_->Tool({"windowfocus", window});
+    screen_->Tool({"key", "alt+Return"});
+    if (hotkeys) {
+      ASSERT_TRUE(screen_->WaitForSize(window, 1024, 768));
+      const VirtualScreen::Geometry at = screen_->WindowGeometry(window);
+      EXPECT_EQ(at.x, 0);
+      EXPECT_EQ(at.y, 0);
+      if (xrandr) {
+        EXPECT_EQ(RunToEnd(*xrandr, {"-q"}, screen_->Environment()).out, mode_before);
+      }
+      screen_->Tool({"key", "a"});
+      screen_->Tool({"key", "ctrl"});
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      const VirtualScreen::Geometry at = screen_->WindowGeometry(window);
+      EXPECT_EQ(at.width, 64);
+      EXPECT_EQ(at.height, 48);
+      screen_->Tool({"key", "a"});
+    }
+    const Finished run = player.Wait(30000);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string vars = ReadText(folder_ / "vars.json");
+    EXPECT_EQ(FlagOf(vars, "alt"), "true") << vars;
+    EXPECT_EQ(FlagOf(vars, "a"), "true") << vars;
+    EXPECT_EQ(FlagOf(vars, "enter"), hotkeys ? "false" : "true") << vars;
   }
 }
 

@@ -156,13 +156,34 @@ class SdlWindow final : public Window {
   }
 
   bool SetFullScreen(bool on) override {
-    if (on == FullScreen()) return true;
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+    if (on == full_screen_) return true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
+      // On X a borderless window over the whole display is full screen with or without a window
+      // manager (without one nobody acts on SDL's full-screen request); the display's mode stays.
+      if (on) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) return false;
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+        SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        SDL_RaiseWindow(window_);
+      } else {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+      }
+    } else if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+      return false;
+    }
+    full_screen_ = on;
     Relayout();
     return true;
   }
 
-  bool FullScreen() const override { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+  bool FullScreen() const override { return full_screen_; }
 
   void SetCaption(const std::string& utf8) override { SDL_SetWindowTitle(window_, utf8.c_str()); }
 
@@ -186,6 +207,22 @@ class SdlWindow final : public Window {
     SDL_WarpMouseInWindow(window_, static_cast<int>(int64_t{target.x} * logical_width / layout.target_width),
                           static_cast<int>(int64_t{target.y} * logical_height / layout.target_height));
     return true;
+  }
+
+  void Zoom(int32_t steps) override {
+    if (full_screen_) return;
+    int width = 1, height = 1;
+    SDL_GetWindowSize(window_, &width, &height);
+    // The whole factor the window shows now, then one more or one less.
+    const int32_t now = std::max<int32_t>(1, std::min(width / setup_.scene_width, height / setup_.scene_height));
+    int32_t factor = std::max<int32_t>(1, now + steps);
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable) == 0) {
+      while (factor > 1 && (setup_.scene_width * factor > usable.w || setup_.scene_height * factor > usable.h))
+        --factor;
+    }
+    SDL_SetWindowSize(window_, setup_.scene_width * factor, setup_.scene_height * factor);
+    Relayout();
   }
 
   ViewLayout Layout() const override { return scaler_.Layout(); }
@@ -298,6 +335,8 @@ class SdlWindow final : public Window {
   SDL_Window* window_ = nullptr;
   FrameScaler scaler_;
   bool whole_needed_ = true;
+  bool full_screen_ = false;
+  SDL_Rect windowed_{0, 0, 0, 0};  // the window's place before full screen
   std::vector<uint32_t> staging_;
   std::vector<SDL_Rect> updates_;
 };

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 
+#include "platform/display.h"
 #include "script/builtins/record_table_manager.h"
 #include "script/builtins/save_captions.h"
 #include "script/function_table.h"
@@ -36,6 +37,9 @@ struct BuiltinServices {
   // Adds a name to the title folder's "install.dat" list and saves it; false when there is no
   // such file.
   std::function<bool(const std::string& name)> add_installed_name;
+  // The full-screen display mode of an index (GetDisplayMode); nothing outside the list or
+  // without a screen.
+  std::function<std::optional<platform::DisplayMode>(int32_t index)> display_mode;
 };
 
 // The generator behind Random; any uniform generator will do, seeded once.

@@ -79,6 +79,21 @@ void OpenUrl(BuiltinContext& context, FunctionCall& c) {
   context.services.urls->Open(TryCp932ToUtf8(url).value_or(url));
 }
 
+// GetDisplayMode(i, w, h, bits, hz): mode i of the listed full-screen modes into the four
+// variables; FALSE (and the variables untouched) outside the list.
+void GetDisplayMode(BuiltinContext& context, FunctionCall& c) {
+  c.dest.SetBool(false);
+  if (!context.services.display_mode) return;
+  const std::optional<platform::DisplayMode> mode = context.services.display_mode(ArgInt(c, 0));
+  if (!mode) return;
+  const int32_t values[4] = {mode->width, mode->height, mode->bits, mode->refresh};
+  for (size_t k = 0; k < 4; ++k) {
+    const size_t i = k + 1;
+    if (i < c.args.size() && c.args[i] && c.args[i]->IsReference()) c.args[i]->SetInt(values[k]);
+  }
+  c.dest.SetBool(true);
+}
+
 void GetSaveCaption(BuiltinContext& context, FunctionCall& c) { c.dest.SetStr(context.captions.Caption(ArgInt(c, 0))); }
 
 void ListSaveCaption(BuiltinContext& context, FunctionCall& c) {
@@ -178,6 +193,7 @@ constexpr BuiltinRow kRows[] = {
     {FunctionId::kAssignTemp, AssignTemp},
     {FunctionId::kListSaveCaption, ListSaveCaption},
     {FunctionId::kOpenUrl, OpenUrl},
+    {FunctionId::kGetDisplayMode, GetDisplayMode},
     {FunctionId::kCalc, Calc},
     {FunctionId::kSaveScreen, SaveScreen},
 };
