@@ -147,6 +147,7 @@ TEST_F(Window, CornersAndKeysReachTheTitle) {
       {"integer", 257, 193, 0, 0, 256, 192}, {"fit", 131, 97, 1, 0, 129, 97},
   };
   for (const InputCase& c : cases) {
+    fs::remove(folder_ / "vars.json");  // a run that ends early leaves none behind
     BackgroundProgram player(
         kPlayer,
         {"--frame-ms", "16", "--frames", "3000", "--scale", c.scale, "--dump-vars", folder_ / "vars.json", title},
@@ -158,13 +159,19 @@ TEST_F(Window, CornersAndKeysReachTheTitle) {
     const VirtualScreen::Geometry at = screen_->WindowGeometry(window);
     const int left = at.x + c.panel_x, top = at.y + c.panel_y;
     const int right = left + c.panel_width - 1, bottom = top + c.panel_height - 1;
+    // The window has the keyboard before anything is pressed; a busy machine gets a moment
+    // between presses.
+    screen_->Tool({"windowfocus", "--sync", window});
     for (const auto& [x, y] : {std::pair{left, top}, {right, top}, {left, bottom}, {right, bottom}}) {
-      screen_->Tool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+      screen_->Tool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"});
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
-    screen_->Tool({"windowfocus", window});
-    for (const char* key : {"a", "alt", "ctrl"}) screen_->Tool({"key", key});
-    const Finished run = player.Wait(30000);
-    EXPECT_EQ(run.status, 0) << run.err;
+    for (const char* key : {"a", "alt", "ctrl"}) {
+      screen_->Tool({"key", key});
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    const Finished run = player.Wait(60000);
+    EXPECT_EQ(run.status, 0) << c.scale << " in " << c.width << " x " << c.height << ": " << run.err;
     EXPECT_EQ(ReadText(folder_ / "vars.json"), expected) << c.scale << " in " << c.width << " x " << c.height;
   }
 }
@@ -209,7 +216,7 @@ TEST_F(Window, AltEnterCoversTheScreenWithoutChangingItsMode) {
     BackgroundProgram player(kPlayer, args, screen_->Environment());
     const std::string window = screen_->WaitForWindow("window input");
     ASSERT_FALSE(window.empty());
-    screen_->Tool({"windowfocus", window});
+    screen_->Tool({"windowfocus", "--sync", window});
     screen_->Tool({"key", "alt+Return"});
     if (hotkeys) {
       ASSERT_TRUE(screen_->WaitForSize(window, 1024, 768));
