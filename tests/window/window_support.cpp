@@ -191,11 +191,11 @@ Finished VirtualScreen::Tool(const std::vector<std::string>& args) const {
 }
 
 std::string VirtualScreen::WaitForWindow(const std::string& name) const {
-  for (int attempt = 0; attempt < 200; ++attempt) {
-    const Finished found = Tool({"search", "--name", name});
-    if (found.status == 0 && !found.out.empty()) return found.out.substr(0, found.out.find('\n'));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  // xdotool waits itself: a busy machine may take long to start the player, and a search per
+  // poll would add to the load.
+  const Finished found =
+      RunToEnd(*FindProgram("xdotool"), {"search", "--sync", "--onlyvisible", "--name", name}, Environment(), 90000);
+  if (found.status == 0 && !found.out.empty()) return found.out.substr(0, found.out.find('\n'));
   return "";
 }
 

@@ -210,6 +210,7 @@ TEST_F(Window, AltEnterCoversTheScreenWithoutChangingItsMode) {
   const std::string title = folder_.CopyOf(kInputTitle);
   const auto xrandr = FindProgram("xrandr");
   for (const bool hotkeys : {true, false}) {
+    fs::remove(folder_ / "vars.json");
     std::vector<std::string> args{"--frame-ms", "16", "--frames", "3000", "--dump-vars", folder_ / "vars.json", title};
     if (!hotkeys) args.insert(args.begin(), "--no-hotkeys");
     const std::string mode_before = xrandr ? RunToEnd(*xrandr, {"-q"}, screen_->Environment()).out : "";
@@ -226,14 +227,16 @@ TEST_F(Window, AltEnterCoversTheScreenWithoutChangingItsMode) {
       if (xrandr) {
         EXPECT_EQ(RunToEnd(*xrandr, {"-q"}, screen_->Environment()).out, mode_before);
       }
-      screen_->Tool({"key", "a"});
-      screen_->Tool({"key", "ctrl"});
     } else {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
       const VirtualScreen::Geometry at = screen_->WindowGeometry(window);
       EXPECT_EQ(at.width, 64);
       EXPECT_EQ(at.height, 48);
-      screen_->Tool({"key", "a"});
+    }
+    // Keys that go down in one turn raise one key event: the chord counts once either way.
+    for (const char* key : {"a", "ctrl"}) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      screen_->Tool({"key", key});
     }
     const Finished run = player.Wait(30000);
     EXPECT_EQ(run.status, 0) << run.err;
