@@ -16,6 +16,7 @@
 #include "scenario/call_manager.h"
 #include "scenario/command.h"
 #include "scenario/command_table.h"
+#include "script/builtins/text_search.h"
 #include "script/param.h"
 #include "script/param_collection.h"
 
@@ -242,7 +243,7 @@ class TComFlip final : public SceneCommand {
     for (const auto& expression : Expressions(kNames)) {
       const TCustomParam* value = calls.Evaluate(expression.get());
       if (value == nullptr) continue;
-      SplitLines(value->GetStr(), names);
+      for (std::string& line : SplitEveryLine(value->GetStr())) names.push_back(std::move(line));
     }
     if (select != nullptr) {
       const int32_t mode = select->GetInt();
@@ -284,17 +285,6 @@ class TComFlip final : public SceneCommand {
   }
 
  private:
-  static void SplitLines(const std::string& text, std::vector<std::string>& lines) {
-    size_t start = 0;
-    while (start <= text.size()) {
-      size_t end = text.find_first_of("\r\n", start);
-      if (end == std::string::npos) end = text.size();
-      lines.push_back(text.substr(start, end - start));
-      if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++end;
-      start = end + 1;
-    }
-  }
-
   void Finish(bool with_cabinets) {
     scene_.SwitchFront(scene_.FrontIndex() ^ 1, true);
     if (TOrvaObject* snapshot = scene_.FindItem(kSnapshotName)) scene_.ScheduleDelete(*snapshot);

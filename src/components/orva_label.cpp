@@ -8,6 +8,7 @@
 #include "core/byte_writer.h"
 #include "core/error.h"
 #include "core/limits.h"
+#include "script/builtins/text_search.h"
 #include "text/label_list.h"
 
 namespace orva {
@@ -15,24 +16,6 @@ namespace {
 
 // Anti-aliasing on draws with the glyph cache's finest level, off with plain (mono) glyphs.
 constexpr int32_t kSmoothLevel = 3, kPlainLevel = 0;
-
-// The text's lines: CR LF, a lone LF and a lone CR each end one; a final line break adds no line.
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c != '\r' && c != '\n') {
-      line.push_back(c);
-      continue;
-    }
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    lines.push_back(std::move(line));
-    line.clear();
-  }
-  if (!line.empty()) lines.push_back(std::move(line));
-  return lines;
-}
 
 }  // namespace
 

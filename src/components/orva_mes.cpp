@@ -11,32 +11,15 @@
 #include "core/byte_writer.h"
 #include "core/encoding.h"
 #include "core/error.h"
+#include "script/builtins/text_search.h"
 #include "script/param_collection.h"
 
 namespace orva {
 namespace {
 
-// The lines of a text: CR LF, a lone CR and a lone LF each end one.
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c != '\r' && c != '\n') {
-      line.push_back(c);
-      continue;
-    }
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    lines.push_back(std::move(line));
-    line.clear();
-  }
-  lines.push_back(std::move(line));
-  return lines;
-}
-
 // Event parameters: the text's lines, without the empty line after a final break.
 std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines = SplitLines(text);
+  std::vector<std::string> lines = SplitEveryLine(text);
   if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
   return lines;
 }
@@ -98,7 +81,7 @@ void TOrvaNewMesData::BuildInto(TQnWord& word) const {
       page_break->Clear = 1;
       word.AppendGlyph(std::move(page_break));
     }
-    for (std::string& line : SplitLines(source.var_text))
+    for (std::string& line : SplitEveryLine(source.var_text))
       if (!line.empty()) snapshot.push_back(std::move(line));
   }
   word.VarSnapshot = std::move(snapshot);
@@ -304,7 +287,7 @@ void TOrvaMes::SetText(std::string v) {
   std::optional<EOrvaError> failure;
   Attach();
   try {
-    word_.SetText(SplitLines(raw_text_));
+    word_.SetText(SplitEveryLine(raw_text_));
   } catch (const EOrvaError& e) {
     failure = e;
   }
@@ -404,7 +387,7 @@ void TOrvaMes::RestoreHeldState() {
     message_data_.BuildInto(word_);
   } else {
     try {
-      word_.SetText(SplitLines(raw_text_));
+      word_.SetText(SplitEveryLine(raw_text_));
     } catch (const EOrvaError&) {
     }
   }

@@ -189,6 +189,27 @@ TEST(TextSearch, MatcherFindsEveryBoundaryOccurrenceInOrder) {
 
 // A split into more pieces than an array may hold is refused before a piece is made; the
 // variable keeps its value.
+TEST(TextSearch, LinesEndAtCrLfCrOrLfAndOnlyEveryLineKeepsTheLastEmptyOne) {
+  using Lines = std::vector<std::string>;
+  struct Case {
+    std::string_view text;
+    Lines lines, every_line;
+  };
+  const Case cases[] = {
+      {"", {}, {""}},
+      {"a", {"a"}, {"a"}},
+      {"a\r\nb\rc\nd", {"a", "b", "c", "d"}, {"a", "b", "c", "d"}},
+      {"a\n", {"a"}, {"a", ""}},
+      {"a\r\n\r\n", {"a", ""}, {"a", "", ""}},
+      {"\n", {""}, {"", ""}},
+      {"\n\r", {"", ""}, {"", "", ""}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SplitLines(c.text), c.lines) << c.text;
+    EXPECT_EQ(SplitEveryLine(c.text), c.every_line) << c.text;
+  }
+}
+
 TEST(ArrayFunctions, SplitsBeyondTheArrayLimitAreRefused) {
   const size_t limit = static_cast<size_t>(limits::kMaxArrayElements);
   BuiltinsFixture f;

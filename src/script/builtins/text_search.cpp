@@ -91,6 +91,12 @@ std::vector<std::string> SplitLines(std::string_view text) {
   return lines;
 }
 
+std::vector<std::string> SplitEveryLine(std::string_view text) {
+  std::vector<std::string> lines = SplitLines(text);
+  if (text.empty() || text.back() == '\r' || text.back() == '\n') lines.emplace_back();
+  return lines;
+}
+
 size_t LineCount(std::string_view text) {
   size_t count = 0;
   LineReader reader(text);

@@ -59,6 +59,9 @@ class LineReader {
 
 // All the lines of a text, as LineReader finds them.
 std::vector<std::string> SplitLines(std::string_view text);
+// Every line of a text, the empty one after a final line break included: "a\n" is "a" and "", and
+// an empty text is one empty line.
+std::vector<std::string> SplitEveryLine(std::string_view text);
 size_t LineCount(std::string_view text);
 
 // Pieces of s cut at every byte that is one of separators and not the second byte of a
